@@ -1,0 +1,153 @@
+#include "common/calendar.h"
+
+#include <ctime>
+
+#include "common/failure.h"
+#include "common/movable_dates.h"
+#include "common/utilities.h"
+
+namespace orb {
+namespace {
+
+// Days before month m beyond 28 for each earlier month, two digits a month.
+constexpr const char* kMonthOffsets = "000303060811131619212426";
+
+int MonthOffset(int month) {
+    if (month < 1 || month > 12) return 0;
+    return (kMonthOffsets[2 * month - 2] - '0') * 10 + (kMonthOffsets[2 * month - 1] - '0');
+}
+
+bool IsLeap(int year) { return year % 4 == 0; }
+
+int WeekdayDay(int year, const HolidayRecord& r) {
+    int wanted = r.day;
+    if (r.week == 5) {
+        int last = DaysInMonth(year, r.month);
+        int g = DayOfWeek(year, r.month, last);
+        if (g == wanted) return last;
+        if (g > wanted) return last - (g - wanted);
+        return last - (g + 7 - wanted);
+    }
+    int f = DayOfWeek(year, r.month, 1);
+    int s = WeekStart(r.week);
+    if (f == wanted) return s;
+    if (f < wanted) return s + (wanted - f);
+    return s + (wanted + 7 - f);
+}
+
+}  // namespace
+
+Date ReadToday() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int DayOfWeek(int year, int month, int day) {
+    if (month < 1) throw Failure(failure::kIllegalFunctionCall);
+    long y = year;
+    long leap = (month > 2 && IsLeap(year)) ? 1 : 0;
+    long n = 365 * y + (y - 1) / 4 + 28L * (month - 1) + MonthOffset(month) + leap + day;
+    long mod = n % 7;
+    if (mod < 0) mod += 7;
+    return static_cast<int>(mod) + 1;
+}
+
+int DaysInMonth(int year, int month) {
+    switch (month) {
+        case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;
+        case 4: case 6: case 9: case 11: return 30;
+        case 2: return IsLeap(year) ? 29 : 28;
+        default: return 0;
+    }
+}
+
+int WeekStart(int week) {
+    switch (week) {
+        case 1: return 1;
+        case 2: return 8;
+        case 3: return 15;
+        case 4: return 22;
+        default: return 0;
+    }
+}
+
+MonthDay NormaliseDate(int year, int month, int day) {
+    if (day < 1) {
+        month = month - 1;
+        if (month == 0) month = 12;
+        day += DaysInMonth(year, month);
+        return {month, day};
+    }
+    for (int step = 0; step < 2 && day > DaysInMonth(year, month); ++step) {
+        day -= DaysInMonth(year, month);
+        month = month + 1;
+        if (month == 13) month = 1;
+    }
+    return {month, day};
+}
+
+HolidayDates DateHoliday(int year, const HolidayRecord& r) {
+    HolidayDates out;
+    switch (r.screen_type) {
+        case kConstant:
+            out.dates.push_back(NormaliseDate(year, r.month, r.day + r.shift));
+            break;
+        case kVariable: {
+            // A week outside 1-5 has no defined start day: such a holiday gets no date.
+            if (r.week < 1 || r.week > 5) break;
+            out.dates.push_back(NormaliseDate(year, r.month, WeekdayDay(year, r) + r.shift));
+            break;
+        }
+        case kInternal: {
+            std::string code = ToUpper(Trim(r.screen_title).substr(0, 6));
+            if (code == kFridayThe13thCode) {
+                for (int m = 1; m <= 12; ++m)
+                    if (DayOfWeek(year, m, 13) == 1) out.dates.push_back({m, 13});
+            } else if (code == kAprilWednesdayCode) {
+                int u = DayOfWeek(year, 4, 30);
+                int day = (u == 2) ? 27 : (u == 1) ? 21 : 29 - u;
+                out.dates.push_back({4, day});
+            } else {
+                out.queued = true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return out;
+}
+
+DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number) {
+    DatedLists lists;
+    auto entry = [](const HolidayRecord& r, int number, MonthDay date) {
+        return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number};
+    };
+    auto append = [&lists](DatedHoliday d) {
+        if (lists.dated.size() >= kMaxDated) throw Failure(failure::kSubscriptOutOfRange);
+        lists.dated.push_back(std::move(d));
+    };
+    for (std::size_t i = 0; i < holidays.size(); ++i) {
+        int number = static_cast<int>(i) + 1;
+        HolidayDates found = DateHoliday(year, holidays[i]);
+        if (found.queued) {
+            if (lists.queue.size() >= kMaxQueued) throw Failure(failure::kSubscriptOutOfRange);
+            lists.queue.push_back(entry(holidays[i], number, {}));
+        }
+        for (MonthDay date : found.dates) append(entry(holidays[i], number, date));
+    }
+    if (year >= kMovableFirstYear && year <= kMovableLastYear && !lists.queue.empty()) {
+        MovableRow row = *MovableDates(year, on_number);
+        for (std::size_t k = 0; k < lists.queue.size(); ++k) {
+            DatedHoliday d = lists.queue[k];
+            d.month = row[k].month;
+            d.day = row[k].day;
+            append(std::move(d));
+        }
+    }
+    return lists;
+}
+
+}  // namespace orb

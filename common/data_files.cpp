@@ -1,0 +1,189 @@
+#include "common/data_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "common/failure.h"
+
+namespace orb {
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { Close(); }
+    int get() const { return fd_; }
+    int Close() {
+        int rc = 0;
+        if (fd_ >= 0) rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void RaiseErrno(const std::filesystem::path& file) { throw FailureFromErrno(errno, file.string()); }
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& file) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) RaiseErrno(file);
+    std::vector<std::uint8_t> out;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    return out;
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) RaiseErrno(file);
+    std::vector<std::uint8_t> out(length);
+    std::size_t got = 0;
+    while (got < length) {
+        ssize_t n = ::read(fd.get(), out.data() + got, length - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes) {
+    mode_t mode = 0666 & ~0022;
+    struct stat st {};
+    bool existed = ::stat(file.c_str(), &st) == 0;
+    if (existed) mode = st.st_mode & 07777;
+
+    std::string temp = (DirectoryOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    int raw = ::mkstemp(temp.data());
+    if (raw < 0) RaiseErrno(file);
+    Fd fd(raw);
+    try {
+        WriteAll(fd.get(), bytes.data(), bytes.size(), file);
+        if (::fchmod(fd.get(), mode) != 0 && existed) RaiseErrno(file);
+        if (::fsync(fd.get()) != 0) RaiseErrno(file);
+        if (fd.Close() != 0) RaiseErrno(file);
+        if (::rename(temp.c_str(), file.c_str()) != 0) RaiseErrno(file);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // Make the rename itself durable; a failure here loses nothing, the new file is in place.
+    Fd dir(::open(DirectoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes) {
+    std::vector<std::uint8_t> content;
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) content = ReadWhole(file);
+    if (content.size() < bytes.size()) content.resize(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), content.begin());
+    AtomicWriteFile(file, content);
+}
+
+Settings ReadSettings(const std::filesystem::path& file) {
+    return Settings::Decode(ReadPrefix(file, Settings::kSize));
+}
+
+void WriteSettings(const Settings& settings, const std::filesystem::path& file) {
+    AtomicOverwritePrefix(file, settings.Encode());
+}
+
+std::int16_t ReadBbsType(const std::filesystem::path& file) {
+    return BbsType::Decode(ReadPrefix(file, BbsType::kSize)).value;
+}
+
+void WriteBbsType(std::int16_t value, const std::filesystem::path& file) {
+    AtomicOverwritePrefix(file, BbsType{value}.Encode());
+}
+
+std::vector<HolidayRecord> LoadHolidays(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> first = ReadPrefix(file, HolidayRecord::kSize);
+    int count = HolidayRecord::Decode(first).month;
+    if (count > kMaxHolidays) throw Failure(failure::kSubscriptOutOfRange);
+    if (count < 1) return {};
+
+    std::vector<std::uint8_t> bytes = ReadPrefix(file, static_cast<std::size_t>(count) * HolidayRecord::kSize);
+    std::vector<HolidayRecord> holidays;
+    holidays.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::size_t start = static_cast<std::size_t>(i) * HolidayRecord::kSize;
+        std::size_t available = bytes.size() > start ? std::min(HolidayRecord::kSize, bytes.size() - start) : 0;
+        holidays.push_back(HolidayRecord::Decode(Bytes(bytes.data() + std::min(start, bytes.size()), available)));
+    }
+    return holidays;
+}
+
+void SaveHolidays(const std::vector<HolidayRecord>& holidays, const std::filesystem::path& file) {
+    if (holidays.size() > static_cast<std::size_t>(kMaxHolidays)) throw Failure(failure::kSubscriptOutOfRange);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(holidays.size() * HolidayRecord::kSize);
+    for (const HolidayRecord& h : holidays) {
+        auto record = h.Encode();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    AtomicOverwritePrefix(file, bytes);
+}
+
+Targets LoadTargets(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> bytes = ReadPrefix(file, TargetRecord::kSize * kTargetCount);
+    Targets targets;
+    for (int i = 0; i < kTargetCount; ++i) {
+        std::size_t start = static_cast<std::size_t>(i) * TargetRecord::kSize;
+        std::size_t available = bytes.size() > start ? std::min(TargetRecord::kSize, bytes.size() - start) : 0;
+        targets[i] = TargetRecord::Decode(Bytes(bytes.data() + std::min(start, bytes.size()), available));
+    }
+    return targets;
+}
+
+void SaveTargets(const Targets& targets, const std::filesystem::path& file) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(TargetRecord::kSize * kTargetCount);
+    for (const TargetRecord& t : targets) {
+        auto record = t.Encode();
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    AtomicOverwritePrefix(file, bytes);
+}
+
+}  // namespace orb

@@ -1,0 +1,50 @@
+// Reading and writing the four data files of the working directory. Each operation opens the file,
+// works on whole records and closes it again. Saves are atomic: a crash or a full disk leaves the
+// old file or the new one, never a torn one, and the bytes outside the records written are kept.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "common/records.h"
+
+namespace orb {
+
+inline constexpr const char* kSettingsFile = "ORBENT.INI";
+inline constexpr const char* kBbsTypeFile = "BBSTYPE.DAT";
+inline constexpr const char* kTargetsFile = "SWAP.DAT";
+inline constexpr const char* kHolidaysFile = "ORBENT.DAT";
+
+inline constexpr int kMaxHolidays = 400;
+inline constexpr int kTargetCount = 10;
+
+using Targets = std::array<TargetRecord, kTargetCount>;
+
+// These readers do not test for existence: the callers decide what a missing file means
+// (FileExists first). A file that cannot be read is a platform failure.
+Settings ReadSettings(const std::filesystem::path& file = kSettingsFile);
+void WriteSettings(const Settings& settings, const std::filesystem::path& file = kSettingsFile);
+
+std::int16_t ReadBbsType(const std::filesystem::path& file = kBbsTypeFile);
+void WriteBbsType(std::int16_t value, const std::filesystem::path& file = kBbsTypeFile);
+
+// Records 1 to count, count being record 1's Month word; 0 or negative loads nothing, above 400
+// is failure 9. Bytes past the count are never read; a record past the file's end reads as zeros.
+std::vector<HolidayRecord> LoadHolidays(const std::filesystem::path& file = kHolidaysFile);
+// Writes records 1 to holidays.size(); the file keeps its length and whatever lies past them.
+void SaveHolidays(const std::vector<HolidayRecord>& holidays, const std::filesystem::path& file = kHolidaysFile);
+
+Targets LoadTargets(const std::filesystem::path& file = kTargetsFile);
+void SaveTargets(const Targets& targets, const std::filesystem::path& file = kTargetsFile);
+
+// Reads up to `length` bytes from the start of `file` (fewer when the file is shorter).
+std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length);
+
+// Replaces the first bytes of `file` with `bytes` atomically, keeping any bytes of the old file
+// that lie past them; creates the file when absent.
+void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes);
+
+// Replaces the whole content of `file` atomically (a temporary file beside it, fsync, rename).
+void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes);
+
+}  // namespace orb

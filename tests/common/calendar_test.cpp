@@ -1,0 +1,190 @@
+#include "common/calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "common/failure.h"
+#include "common/movable_dates.h"
+
+namespace orb {
+namespace {
+
+HolidayRecord Constant(int month, int day, int shift = 0) {
+    HolidayRecord h = HolidayRecord::Blank();
+    h.screen_type = kConstant;
+    h.month = static_cast<std::int16_t>(month);
+    h.day = static_cast<std::int16_t>(day);
+    h.shift = static_cast<std::int16_t>(shift);
+    return h;
+}
+
+HolidayRecord Variable(int month, int weekday, int week, int shift = 0) {
+    HolidayRecord h = Constant(month, weekday, shift);
+    h.screen_type = kVariable;
+    h.week = static_cast<std::int16_t>(week);
+    return h;
+}
+
+HolidayRecord Internal(const std::string& title) {
+    HolidayRecord h = HolidayRecord::Blank();
+    h.screen_type = kInternal;
+    h.screen_title = title;
+    return h;
+}
+
+std::vector<MonthDay> Dates(int year, const HolidayRecord& h) { return DateHoliday(year, h).dates; }
+std::vector<MonthDay> One(int month, int day) { return {MonthDay{month, day}}; }
+
+TEST(DayOfWeek, AgreesWithTheRealCalendarFrom1901To2099) {
+    using namespace std::chrono;
+    for (sys_days d = sys_days{year{1901} / January / 1}; d <= sys_days{year{2099} / December / 31}; d += days{1}) {
+        year_month_day ymd{d};
+        unsigned sunday_based = weekday{d}.c_encoding();  // 0 = Sunday, 5 = Friday
+        int expected = static_cast<int>((sunday_based + 2) % 7) + 1;  // 1 = Friday
+        ASSERT_EQ(DayOfWeek(int(ymd.year()), unsigned(ymd.month()), unsigned(ymd.day())), expected)
+            << int(ymd.year()) << "-" << unsigned(ymd.month()) << "-" << unsigned(ymd.day());
+    }
+}
+
+TEST(DayOfWeek, ExamplesAndBadMonths) {
+    EXPECT_EQ(DayOfWeek(1993, 1, 1), 1);
+    EXPECT_EQ(DayOfWeek(1992, 3, 1), 3);
+    EXPECT_EQ(DayOfWeek(2000, 2, 29), 5);
+    try {
+        DayOfWeek(1995, 0, 1);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), 5);
+    }
+    // Above 12 the month offset reads as 0: 28 days per month beyond December.
+    long n = 365L * 1995 + 1994 / 4 + 28 * 12 + 0 + 0 + 1;
+    EXPECT_EQ(DayOfWeek(1995, 13, 1), n % 7 + 1);
+}
+
+TEST(Calendar, MonthLengthsAndWeekStarts) {
+    EXPECT_EQ(DaysInMonth(1996, 2), 29);
+    EXPECT_EQ(DaysInMonth(1997, 2), 28);
+    EXPECT_EQ(DaysInMonth(1900, 2), 29);  // every fourth year, no century rule
+    EXPECT_EQ(DaysInMonth(1997, 13), 0);
+    EXPECT_EQ(DaysInMonth(1997, 0), 0);
+    EXPECT_EQ(DaysInMonth(1997, 9), 30);
+    EXPECT_EQ(WeekStart(1), 1);
+    EXPECT_EQ(WeekStart(4), 22);
+    EXPECT_EQ(WeekStart(5), 0);
+}
+
+TEST(DateHoliday, ConstantShiftsAcrossMonthAndYearEnds) {
+    struct {
+        int year, month, day, shift;
+        MonthDay expected;
+    } cases[] = {
+        {1995, 12, 31, 1, {1, 1}},  {1995, 1, 1, -1, {12, 31}}, {1995, 4, 30, 1, {5, 1}},
+        {1995, 1, 31, 1, {2, 1}},   {1996, 3, 1, -1, {2, 29}},  {1997, 3, 1, -1, {2, 28}},
+        {1995, 12, 25, 0, {12, 25}}, {1997, 1, 31, 30, {3, 2}},  // two steps: past February into March
+        {1997, 1, 31, 70, {3, 42}},  // still outside after two steps: stays as it is
+        {1997, 3, 1, -40, {2, -11}},  // one step only
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Dates(c.year, Constant(c.month, c.day, c.shift)), std::vector<MonthDay>{c.expected})
+            << c.month << "/" << c.day << " shift " << c.shift;
+}
+
+TEST(DateHoliday, VariableWeeks) {
+    // 1995: 1 September is a Friday (1). First Monday (4) of September is Labor Day, 4 Sept.
+    EXPECT_EQ(Dates(1995, Variable(9, 4, 1)), One(9, 4));
+    // The weekday of the 1st itself in week 1: day 1.
+    EXPECT_EQ(Dates(1995, Variable(9, 1, 1)), One(9, 1));
+    // Fourth Thursday (7) of November 1995: Thanksgiving, 23 Nov; shift 1 gives 24 Nov.
+    EXPECT_EQ(Dates(1995, Variable(11, 7, 4)), One(11, 23));
+    EXPECT_EQ(Dates(1995, Variable(11, 7, 4, 1)), One(11, 24));
+    // Last Monday of May 1995: Memorial Day, 29 May.
+    EXPECT_EQ(Dates(1995, Variable(5, 4, 5)), One(5, 29));
+    // February 1991 ends on a Thursday; February 2008 ends on a Friday: the last Friday is the 29th.
+    EXPECT_EQ(Dates(2008, Variable(2, 1, 5)), One(2, 29));
+    // Last Sunday (3) of December 1995 (31st is a Sunday), shift 1 crosses into January.
+    EXPECT_EQ(Dates(1995, Variable(12, 3, 5, 1)), One(1, 1));
+    // A week outside 1-5 has no start day.
+    EXPECT_TRUE(Dates(1995, Variable(5, 4, 6)).empty());
+    EXPECT_TRUE(Dates(1995, Variable(5, 4, 0)).empty());
+}
+
+TEST(DateHoliday, SpecialInternalCodes) {
+    // 2026 has Friday the 13ths in February, March and November.
+    EXPECT_EQ(Dates(2026, Internal("QZ3074.BBS")), (std::vector<MonthDay>{{2, 13}, {3, 13}, {11, 13}}));
+    EXPECT_EQ(Dates(2026, Internal("qz3074.bbs")).size(), 3u);
+    EXPECT_EQ(Dates(1999, Internal("QZ3074")), One(8, 13));
+    // Wednesday before the last Saturday of April.
+    EXPECT_EQ(Dates(1994, Internal("QZ3225.BBS")), One(4, 27));  // 30 April a Saturday
+    EXPECT_EQ(Dates(1993, Internal("QZ3225.BBS")), One(4, 21));  // a Friday
+    EXPECT_EQ(Dates(1995, Internal("QZ3225.BBS")), One(4, 26));  // a Sunday
+    HolidayRecord shifted = Internal("QZ3225");
+    shifted.shift = 3;
+    EXPECT_EQ(Dates(1995, shifted), One(4, 26));
+    EXPECT_TRUE(DateHoliday(1995, Internal("EASTER.BBS")).queued);
+    EXPECT_TRUE(Dates(1995, HolidayRecord::Blank()).empty());
+}
+
+TEST(DateHolidays, TableDatedHolidaysComeLastInQueueOrder) {
+    std::vector<HolidayRecord> db{Internal("FIRST"), Constant(12, 25), Internal("SECOND"), Internal("QZ3074"),
+                                  Internal("THIRD")};
+    DatedLists lists = DateHolidays(1995, db);
+    ASSERT_EQ(lists.queue.size(), 3u);
+    // 1995 has Friday the 13ths in January and October.
+    ASSERT_EQ(lists.dated.size(), 1u + 2u + 3u);
+    EXPECT_EQ(lists.dated[0].record_number, 2);
+    EXPECT_EQ(lists.dated[1].month, 1);
+    EXPECT_EQ(lists.dated[2].month, 10);
+    EXPECT_EQ((MonthDay{lists.dated[3].month, lists.dated[3].day}), (MonthDay{2, 28}));
+    EXPECT_EQ((MonthDay{lists.dated[4].month, lists.dated[4].day}), (MonthDay{3, 1}));
+    EXPECT_EQ((MonthDay{lists.dated[5].month, lists.dated[5].day}), (MonthDay{4, 9}));
+    EXPECT_EQ(lists.dated[3].record_number, 1);
+    EXPECT_EQ(lists.dated[5].record_number, 5);
+
+    // 2001: no table dates, the special codes still date.
+    DatedLists later = DateHolidays(2001, db);
+    EXPECT_EQ(later.dated.size(), 1u + 2u);  // 2001: Friday the 13ths in April and July
+}
+
+TEST(DateHolidays, Bounds) {
+    std::vector<HolidayRecord> fourteen(14, Internal("MOVABLE"));
+    DatedLists lists = DateHolidays(1997, fourteen);
+    ASSERT_EQ(lists.dated.size(), 14u);
+    EXPECT_EQ(lists.dated[3].month, 0);  // 1997 column 4 is 0/0
+    EXPECT_EQ(lists.dated[13].day, 0);
+
+    std::vector<HolidayRecord> fifteen(15, Internal("MOVABLE"));
+    EXPECT_THROW(DateHolidays(2005, fifteen), Failure);
+
+    // 400 records, three of them dating three times each: 406 occurrences.
+    std::vector<HolidayRecord> many(397, Constant(1, 1));
+    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    try {
+        DateHolidays(2026, many);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), 9);
+    }
+}
+
+TEST(MovableDates, RowsAndTheNumberByNumberSearch) {
+    EXPECT_FALSE(MovableDates(1991).has_value());
+    EXPECT_FALSE(MovableDates(2001).has_value());
+    MovableRow r93 = *MovableDates(1993);
+    EXPECT_EQ(r93[9], r93[10]);
+    EXPECT_EQ(r93[0], (MonthDay{2, 23}));
+    MovableRow r96 = *MovableDates(1996);
+    EXPECT_EQ(r96[3], (MonthDay{4, 4}));
+    EXPECT_EQ(r96[4], (MonthDay{4, 4}));
+    EXPECT_EQ(r96[13], (MonthDay{12, 6}));
+
+    int read = 0;
+    MovableDates(1992, [&] { ++read; });
+    EXPECT_EQ(read, 1 + 28);
+    read = 0;
+    MovableDates(2000, [&] { ++read; });
+    EXPECT_EQ(read, 9 * 29);
+}
+
+}  // namespace
+}  // namespace orb
