@@ -1,0 +1,31 @@
+// The state the configuration program's editors share for the whole run.
+#pragma once
+
+#include <filesystem>
+
+#include "common/records.h"
+#include "ui/console.h"
+
+namespace orb::config {
+
+struct ProgramState {
+    explicit ProgramState(ui::Console& c, std::filesystem::path working_dir = ".")
+        : console(c), dir(std::move(working_dir)) {}
+
+    ui::Console& console;
+    std::filesystem::path dir;  // the working directory holding the data files
+
+    int mouse_present = 0;   // MousePresent: passed to every widget and mouse call
+    int video_type = 0;
+    int current_year = 0;    // CurrentYear
+    int print_cancelled = 0; // PrintCancelled: 99 after the user cancelled a printer failure
+    int last_main_choice = 1;
+
+    // The settings editor's working record keeps its content between visits.
+    Settings settings_record = Settings::Blank();
+    int bbs_type = 2;
+
+    std::filesystem::path File(const char* name) const { return dir / name; }
+};
+
+}  // namespace orb::config
