@@ -1,0 +1,97 @@
+#include "swapper/clear_screen.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "common/data_files.h"
+#include "common/failure.h"
+#include "common/utilities.h"
+#include "swapper/file_names.h"
+
+namespace orb::swapper {
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FailureFromErrno(errno, file.string());
+    std::vector<std::uint8_t> out;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            throw FailureFromErrno(err, file.string());
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> WithHeaderLine(std::span<const std::uint8_t> screen, std::string_view header) {
+    constexpr std::uint8_t kCr = '\r', kLf = '\n';
+    const std::size_t text_end =
+        static_cast<std::size_t>(std::find(screen.begin(), screen.end(), kEndOfFileMark) - screen.begin());
+
+    // Lines as (start, length) before the end-of-file mark.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    std::size_t pos = 0;
+    while (pos < text_end) {
+        std::size_t end = pos;
+        while (end < text_end && screen[end] != kCr && screen[end] != kLf) ++end;
+        if (lines.size() == kMaxScreenLines) throw Failure(failure::kSubscriptOutOfRange);
+        lines.emplace_back(pos, end - pos);
+        if (end == text_end) break;
+        pos = (screen[end] == kCr && end + 1 < text_end && screen[end + 1] == kLf) ? end + 2 : end + 1;
+    }
+
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    out.push_back(kCr);
+    out.push_back(kLf);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        auto first = screen.begin() + static_cast<std::ptrdiff_t>(lines[i].first);
+        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(lines[i].second));
+        out.push_back(kCr);
+        out.push_back(kLf);
+    }
+    out.insert(out.end(), screen.begin() + static_cast<std::ptrdiff_t>(text_end), screen.end());
+    return out;
+}
+
+std::string AsciiHeader(const ScreenCodes& codes) {
+    return Trim(codes.cls) + Trim(codes.colour);
+}
+
+std::string AnsiHeader(const ScreenCodes& codes) {
+    return Trim(codes.cls) + "\x1b[0;1m";
+}
+
+void AddClearScreen(std::string_view title, const std::filesystem::path& file, const SwapSettings& settings,
+                    Output& out) {
+    out.Line("One moment please...");
+    out.Line("Adding 'CLS' to " + std::string(title) + "...");
+
+    const std::string type = ScreenFileType(title);
+    std::string header;
+    if (type == ToUpper(settings.record.ascii_screen)) {
+        header = AsciiHeader(settings.codes);
+    } else if (type == ToUpper(settings.record.ansi_screen)) {
+        header = AnsiHeader(settings.codes);
+    } else {
+        return;
+    }
+
+    if (!FileExists(file)) throw Failure(failure::kScreenMissing);
+    std::vector<std::uint8_t> screen = ReadFile(file);
+    AtomicWriteFile(file, WithHeaderLine(screen, header));
+}
+
+}  // namespace orb::swapper

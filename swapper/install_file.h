@@ -1,0 +1,38 @@
+// Putting a display file in place so that the BBS never sees half of it: the new file is written
+// beside its final place under a hidden temporary name and renamed over it once complete.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace orb::swapper {
+
+class PendingFile {
+  public:
+    // Creates the temporary file in the destination's directory. A directory that does not
+    // exist is failure 76 (path not found) naming it; other errors are the system's.
+    explicit PendingFile(const std::filesystem::path& destination);
+    // Removes the temporary file unless Commit succeeded.
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    void Write(std::span<const std::uint8_t> bytes);
+    // Flushes the file to disk and renames it to the destination.
+    void Commit();
+
+  private:
+    std::filesystem::path destination_;
+    std::string temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+// The destination becomes a copy of `bytes`.
+void InstallBytes(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+
+// The destination becomes a copy of the file `source`.
+void InstallCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+}  // namespace orb::swapper

@@ -1,0 +1,138 @@
+#include "swapper/install_screens.h"
+
+#include <sys/stat.h>
+
+#include <map>
+
+#include "common/failure.h"
+#include "common/utilities.h"
+#include "swapper/clear_screen.h"
+#include "swapper/directory_lookup.h"
+#include "swapper/file_names.h"
+
+namespace orb::swapper {
+namespace {
+
+// The names that the target's display files had, by upper-cased file name, so that a new file
+// keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
+using KeptNames = std::map<std::string, std::string>;
+
+bool IsFileOrLink(const std::filesystem::path& file) {
+    struct stat st {};
+    return ::lstat(file.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
+}
+
+void Remove(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) throw FailureFromErrno(ec.value(), file.string());
+}
+
+// Step one for a target: every file named name.type, in any letter case, for the three types.
+KeptNames RemoveOldDisplayFiles(const std::string& name, const SwapSettings& settings, Output& out) {
+    KeptNames kept;
+    const Settings& s = settings.record;
+    for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen}) {
+        std::string file_name = name + "." + Trim(stored);
+        if (!IsPlainFileName(file_name)) {
+            out.Line("File type " + Printable(Trim(stored)) + " does not make a plain file name; skipped.");
+            continue;
+        }
+        for (const std::string& variant : CaseVariants(settings.target, file_name)) {
+            std::filesystem::path file = std::filesystem::path(settings.target) / variant;
+            if (!IsFileOrLink(file)) continue;
+            if (FileExists(file)) Remove(file);
+            kept.try_emplace(ToUpper(file_name), variant);
+        }
+    }
+    return kept;
+}
+
+// The name a new display file of `type` gets: the one it replaces when there was one, else
+// name + "." + the upper-cased type.
+std::string DisplayName(const KeptNames& kept, const std::string& name, const std::string& type,
+                        const SwapSettings& settings) {
+    std::string file_name = name + "." + type;
+    if (auto it = kept.find(ToUpper(file_name)); it != kept.end()) return it->second;
+    std::vector<std::string> existing = CaseVariants(settings.target, file_name);
+    for (const std::string& variant : existing)
+        if (IsFileOrLink(std::filesystem::path(settings.target) / variant)) return variant;
+    return name + "." + ToUpper(type);
+}
+
+std::string Describe(const Screen& screen, std::string_view title) {
+    return screen.from_archive ? Printable(title) + " from " + Printable(screen.origin)
+                               : Printable(screen.origin);
+}
+
+// Installs `title` as `name` with `type`; returns the file written, or nothing when no such
+// screen was found.
+std::optional<std::filesystem::path> InstallScreen(std::string_view title, const std::string& name,
+                                                   const std::string& type, const KeptNames& kept,
+                                                   const SwapSettings& settings, ScreenSource& screens,
+                                                   Output& out) {
+    if (screens.has_archive()) {
+        screens.RequireArchive();
+        out.Line(Printable(title));
+    }
+    std::optional<Screen> screen = screens.Find(title);
+    if (!screen) return std::nullopt;
+    std::string display_name = DisplayName(kept, name, type, settings);
+    std::filesystem::path destination = std::filesystem::path(settings.target) / display_name;
+    ScreenSource::Install(*screen, destination);
+    out.Line("Copied " + Describe(*screen, title) + " to " + Printable(settings.target + display_name));
+    return destination;
+}
+
+}  // namespace
+
+void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapSettings& settings,
+                ScreenSource& screens, Output& out) {
+    const std::string name = Trim(target.target_name);
+    if (name.empty() || target.on_off != 1) return;
+    out.Line("!" + Printable(name) + "!");
+    if (!IsPlainFileName(name)) {
+        out.Line("Target name " + Printable(name) + " is not a plain file name; target skipped.");
+        return;
+    }
+    const std::string title = Trim(chosen);
+    if (!title.empty() && !IsPlainFileName(title)) {
+        out.Line("Screen title " + Printable(title) + " is not a plain file name; " + name +
+                 " left as it is.");
+        return;
+    }
+
+    KeptNames kept = RemoveOldDisplayFiles(name, settings, out);
+    if (title.empty()) return;
+
+    const std::string type = ScreenFileType(title);
+    const std::string& graphic = settings.record.graphic_screen;
+    if (type != ToUpper(graphic) && settings.record.graphic_support == 1) {
+        std::string companion =
+            title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(graphic);
+        if (IsPlainFileName(companion)) {
+            InstallScreen(companion, name, Trim(graphic), kept, settings, screens, out);
+        } else {
+            out.Line("Graphic companion " + Printable(companion) + " is not a plain file name; skipped.");
+        }
+    }
+
+    std::optional<std::filesystem::path> installed =
+        InstallScreen(title, name, type, kept, settings, screens, out);
+    if (!installed) {
+        std::string where = screens.has_archive()
+                                ? Printable(screens.archive_name()) + " or " + settings.source
+                                : settings.source;
+        out.Line(Printable(title) + " is not in " + Printable(where) + "; " + name + " is left without it.");
+        return;
+    }
+    if (!Trim(settings.codes.cls).empty()) AddClearScreen(title, *installed, settings, out);
+}
+
+void SwapScreens(const Targets& targets, const Chosen& chosen, const SwapSettings& settings,
+                 ScreenSource& screens, Output& out) {
+    for (std::size_t t = 0; t < targets.size(); ++t)
+        SwapTarget(targets[t], chosen[t], settings, screens, out);
+}
+
+}  // namespace orb::swapper

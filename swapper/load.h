@@ -1,0 +1,49 @@
+// Loading what one run works with: the settings with the BBS package's codes, and the ten targets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/data_files.h"
+#include "common/records.h"
+
+namespace orb::swapper {
+
+// The clear-screen and colour codes that a BBS package understands.
+struct ScreenCodes {
+    std::string cls;     // at most 5 characters
+    std::string colour;  // at most 6 characters
+    bool operator==(const ScreenCodes&) const = default;
+};
+ScreenCodes CodesForPackage(int bbs_type);
+
+// A Source or Target Path as the run uses it: trimmed, "\" read as "/", ending in "/". A blank
+// path is the working directory ("./"). Held at full length: the field's 30 characters do not cut
+// the separator off.
+std::string NormalisePath(std::string_view stored);
+
+struct SwapSettings {
+    Settings record;
+    std::string source;  // normalised Source Path
+    std::string target;  // normalised Target Path
+    int bbs_type = 2;
+    ScreenCodes codes;
+};
+
+// ORBENT.INI (failure 252 when missing) and BBSTYPE.DAT (package 2 when missing), from the
+// working directory.
+SwapSettings LoadSwapSettings();
+
+struct TargetFile {
+    Targets targets;
+    int active_count = 0;   // On/Off Switch exactly 1
+    int flagged_count = 0;  // Flagged for Holiday exactly 1, on or off
+};
+
+// SWAP.DAT from the working directory; failure 253 when missing.
+TargetFile LoadTargetFile();
+
+// The counts of `targets` as LoadTargetFile makes them.
+void CountTargets(TargetFile& file);
+
+}  // namespace orb::swapper

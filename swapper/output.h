@@ -1,0 +1,39 @@
+// Where a run's screen output goes. On a terminal: the banner in colour, drawn like the text page,
+// and the run's lines from row 6; anywhere else (cron, a log file, a pipe): plain lines, no escape
+// sequences. Text handed in is code page 437 and leaves as UTF-8 in both cases.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string_view>
+
+#include "ui/text_page.h"
+
+namespace orb::swapper {
+
+class Output {
+  public:
+    virtual ~Output() = default;
+
+    // Blanks the screen in the current colours, cursor at the top left.
+    virtual void ClearScreen() = 0;
+    // Rows 1-3 of `page`; `plain` is the banner's text where there are no colours.
+    virtual void ShowBanner(const ui::TextPage& page, std::string_view plain) = 0;
+    // The start-up chirp: one bell on a terminal, silence elsewhere.
+    virtual void Chirp() = 0;
+    virtual void SetColour(int fg, int bg) = 0;
+    // Places the cursor where the run's own lines start (row 6, column 2).
+    virtual void StartRunLines() = 0;
+    // One line of output.
+    virtual void Line(std::string_view text) = 0;
+    // Back to the terminal's own colours; everything written out.
+    virtual void Finish() = 0;
+};
+
+std::unique_ptr<Output> MakeTerminalOutput(std::ostream& out);
+std::unique_ptr<Output> MakePlainOutput(std::ostream& out);
+
+// True when `fd` is a terminal that understands escape sequences (not TERM=dumb).
+bool IsColourTerminal(int fd);
+
+}  // namespace orb::swapper

@@ -1,0 +1,218 @@
+#include "swapper/choose_screens.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "common/failure.h"
+
+namespace orb::swapper {
+namespace {
+
+TargetRecord Target(int on, int flagged, int sequence, int last, std::vector<std::string> screens) {
+    TargetRecord t = TargetRecord::Blank();
+    t.target_name = "T";
+    t.on_off = static_cast<std::int16_t>(on);
+    t.flagged = static_cast<std::int16_t>(flagged);
+    t.sequence_type = static_cast<std::int16_t>(sequence);
+    t.last_copied = static_cast<std::int16_t>(last);
+    for (std::size_t i = 0; i < screens.size(); ++i) t.swap_screens[i] = screens[i];
+    return t;
+}
+
+Targets AllOff() {
+    Targets targets;
+    targets.fill(TargetRecord::Blank());
+    return targets;
+}
+
+HolidayRecord Holiday(std::string title, int type, int month, int day, int week = 0, int shift = 0,
+                      int on = 0) {
+    HolidayRecord h = HolidayRecord::Blank();
+    h.holiday_name = title;
+    h.screen_title = title;
+    h.screen_type = static_cast<std::int16_t>(type);
+    h.month = static_cast<std::int16_t>(month);
+    h.day = static_cast<std::int16_t>(day);
+    h.week = static_cast<std::int16_t>(week);
+    h.shift = static_cast<std::int16_t>(shift);
+    h.on_off = static_cast<std::int16_t>(on);
+    return h;
+}
+
+std::vector<HolidayRecord> Database(std::vector<HolidayRecord> records) {
+    HolidayRecord first = HolidayRecord::Blank();
+    first.screen_type = kDefault;
+    records.insert(records.begin(), first);
+    records[0].month = static_cast<std::int16_t>(records.size());
+    return records;
+}
+
+TEST(ChooseScreens, HolidaysGoToFlaggedTargetsLastHolidayFirst) {
+    Targets targets = AllOff();
+    targets[1] = Target(1, 1, 1, 2, {"R1.BBS", "R2.BBS"});
+    targets[4] = Target(1, 1, 1, 0, {"R1.BBS"});
+    targets[8] = Target(1, 1, 1, 1, {"R1.BBS", "R2.BBS"});
+    targets[3] = Target(1, 0, 1, 0, {"PLAIN.BBS"});  // not flagged: its rotation
+    targets[6] = Target(0, 1, 1, 0, {"OFF.BBS"});    // flagged but off: nothing
+    RandomSequence random(1);
+
+    Chosen chosen = ChooseScreens(targets, {"FIRST.BBS   ", "SECOND.BBS  "}, random);
+
+    EXPECT_EQ(chosen[1], "SECOND.BBS");
+    EXPECT_EQ(chosen[4], "FIRST.BBS");
+    EXPECT_EQ(Trim(chosen[8]), "R2.BBS");  // no holiday left: rotation
+    EXPECT_EQ(Trim(chosen[3]), "PLAIN.BBS");
+    EXPECT_EQ(chosen[6], "");
+    // Holiday targets keep their Last Copied; rotations advance.
+    EXPECT_EQ(targets[1].last_copied, 2);
+    EXPECT_EQ(targets[4].last_copied, 0);
+    EXPECT_EQ(targets[8].last_copied, 2);
+    EXPECT_EQ(targets[3].last_copied, 1);
+    EXPECT_EQ(targets[6].last_copied, 0);
+}
+
+TEST(ChooseScreens, SequentialRotation) {
+    struct Case {
+        int last;
+        int screens;
+        int expected;
+    };
+    // Next slot, wrapping after the last filled one; no screens at all lands on the blank slot 1.
+    for (Case c : {Case{0, 3, 1}, Case{1, 3, 2}, Case{3, 3, 1}, Case{7, 3, 1}, Case{19, 20, 20},
+                   Case{20, 20, 1}, Case{0, 0, 1}, Case{5, 0, 1}}) {
+        std::vector<std::string> screens;
+        for (int i = 1; i <= c.screens; ++i) screens.push_back("S" + std::to_string(i) + ".BBS");
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 1, c.last, screens);
+        RandomSequence random(7);
+        Chosen chosen = ChooseScreens(targets, {}, random);
+        EXPECT_EQ(targets[0].last_copied, c.expected) << "last " << c.last << " of " << c.screens;
+        EXPECT_EQ(Trim(chosen[0]), c.screens ? "S" + std::to_string(c.expected) + ".BBS" : "");
+    }
+}
+
+TEST(ChooseScreens, RandomNeverRepeatsWhileThereAreTwoScreens) {
+    for (int screens : {2, 3, 20}) {
+        std::vector<std::string> names;
+        for (int i = 1; i <= screens; ++i) names.push_back("S" + std::to_string(i) + ".BBS");
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 0, 0, names);
+        std::set<int> seen;
+        for (std::uint32_t seed = 0; seed < 300; ++seed) {
+            int before = targets[0].last_copied;
+            RandomSequence random(RandomSeed(static_cast<int>(seed) * 37, 12));
+            ChooseScreens(targets, {}, random);
+            int now = targets[0].last_copied;
+            ASSERT_NE(now, before) << "seed " << seed;
+            ASSERT_GE(now, 1);
+            ASSERT_LE(now, screens);
+            seen.insert(now);
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(screens));
+    }
+}
+
+TEST(ChooseScreens, RandomWithOneOrNoScreenTakesSlotOne) {
+    for (int screens : {0, 1}) {
+        Targets targets = AllOff();
+        targets[0] =
+            Target(1, 0, 0, 1, screens ? std::vector<std::string>{"ONLY.BBS"} : std::vector<std::string>{});
+        RandomSequence random(3);
+        ChooseScreens(targets, {}, random);
+        EXPECT_EQ(targets[0].last_copied, 1);
+    }
+}
+
+TEST(ChooseScreens, BlankNamedActiveTargetStillAdvances) {
+    Targets targets = AllOff();
+    targets[2] = Target(1, 0, 1, 1, {"A.BBS", "B.BBS"});
+    targets[2].target_name = "        ";
+    RandomSequence random(3);
+    Chosen chosen = ChooseScreens(targets, {}, random);
+    EXPECT_EQ(targets[2].last_copied, 2);
+    EXPECT_EQ(Trim(chosen[2]), "B.BBS");
+}
+
+TEST(ChooseScreens, LastCopiedPointingBelowTheSlotsIsFailure9) {
+    Targets targets = AllOff();
+    targets[0] = Target(1, 0, 1, -3, {"A.BBS"});
+    RandomSequence random(3);
+    try {
+        ChooseScreens(targets, {}, random);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), 9);
+    }
+}
+
+TEST(CollectToday, OnlyHolidaysThatAreOnAndFallToday) {
+    std::vector<DatedHoliday> dated = {
+        {12, 25, "Christmas", "XMAS.BBS    ", 0, 2}, {12, 25, "Off one", "OFF.BBS     ", 1, 3},
+        {12, 25, "Off two", "OFF2.BBS    ", 2, 4},   {12, 24, "Eve", "EVE.BBS     ", 0, 5},
+        {12, 25, "Santa", "SANTA.SCR   ", 0, 6},
+    };
+    EXPECT_EQ(CollectToday(dated, 12, 25), (TodayList{"XMAS.BBS    ", "SANTA.SCR   "}));
+    EXPECT_TRUE(CollectToday(dated, 1, 1).empty());
+
+    std::vector<DatedHoliday> eleven(11, DatedHoliday{7, 4, "Fourth", "JULY4.BBS", 0, 1});
+    EXPECT_EQ(CollectToday(std::vector<DatedHoliday>(eleven.begin(), eleven.begin() + 10), 7, 4).size(), 10u);
+    try {
+        CollectToday(eleven, 7, 4);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), 9);
+    }
+}
+
+TEST(ChooseForDay, DatesTheDatabaseForTheGivenDay) {
+    std::vector<HolidayRecord> db = Database({
+        Holiday("XMAS.BBS", kConstant, 12, 25),
+        Holiday("FRI13.BBS", kInternal, 0, 0),
+        Holiday("TURKEY.BBS", kVariable, 11, 7, 4),   // fourth Thursday of November
+        Holiday("SHOP.BBS", kVariable, 11, 7, 4, 1),  // the day after
+        Holiday("APRIL.SCR", kInternal, 0, 0),
+        Holiday("OFF.BBS", kConstant, 12, 25, 0, 0, 1),
+    });
+    db[2].screen_title = "QZ3074.BBS";
+    db[5].screen_title = "qz3225.scr";  // the code is read in upper case
+
+    struct Case {
+        Date day;
+        std::string holiday;  // what the one flagged target shows; "" = its rotation
+    };
+    for (const Case& c :
+         {Case{{2026, 12, 25}, "XMAS.BBS"}, Case{{2026, 11, 13}, "QZ3074.BBS"},
+          Case{{2026, 3, 13}, "QZ3074.BBS"}, Case{{2026, 5, 13}, ""}, Case{{2026, 11, 26}, "TURKEY.BBS"},
+          Case{{2026, 11, 27}, "SHOP.BBS"}, Case{{2026, 4, 22}, "qz3225.scr"}, Case{{2026, 6, 10}, ""}}) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
+        Chosen chosen = ChooseForDay(targets, &db, c.day, 3 * 3600);
+        EXPECT_EQ(Trim(chosen[0]), c.holiday.empty() ? "ROT.BBS" : c.holiday)
+            << c.day.year << "-" << c.day.month << "-" << c.day.day;
+        EXPECT_EQ(targets[0].last_copied, c.holiday.empty() ? 1 : 0);
+    }
+}
+
+TEST(ChooseForDay, WithoutTheDatabaseEveryTargetRotates) {
+    Targets targets = AllOff();
+    targets[0] = Target(1, 0, 1, 0, {"A.BBS", "B.BBS"});
+    Chosen chosen = ChooseForDay(targets, nullptr, {2026, 12, 25}, 0);
+    EXPECT_EQ(Trim(chosen[0]), "A.BBS");
+}
+
+TEST(ChooseForDay, SameTimeOfDaySameChoice) {
+    auto pick = [](int seconds) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 0, 0, {"A", "B", "C", "D", "E", "F", "G", "H"});
+        ChooseForDay(targets, nullptr, {2026, 6, 1}, seconds);
+        return targets[0].last_copied;
+    };
+    EXPECT_EQ(pick(100), pick(100));
+    std::set<int> picks;
+    for (int s = 0; s < 50; ++s) picks.insert(pick(s));
+    EXPECT_GT(picks.size(), 3u);  // the time of day really seeds it
+}
+
+}  // namespace
+}  // namespace orb::swapper

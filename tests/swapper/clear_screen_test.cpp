@@ -1,0 +1,143 @@
+#include "swapper/clear_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "tests/support/temp_dir.h"
+#include "tests/swapper/recording_output.h"
+
+namespace orb::swapper {
+namespace {
+
+using orb::testing::ReadText;
+using orb::testing::TempDir;
+using orb::testing::WriteText;
+
+std::string Rewrite(const std::string& screen, const std::string& header = "@CLS@@0F@") {
+    std::vector<std::uint8_t> out = WithHeaderLine(
+        std::span(reinterpret_cast<const std::uint8_t*>(screen.data()), screen.size()), header);
+    return std::string(out.begin(), out.end());
+}
+
+std::string Lines(int count, const std::string& end = "\r\n") {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + end;
+    return text;
+}
+
+TEST(WithHeaderLine, LineEndsAndTheEndOfFileMark) {
+    const std::string sauce = std::string("\x1A") + "SAUCE00Title" + std::string(3, '\0') + "\r\n";
+    struct Case {
+        const char* what;
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"one line", "old\r\n", "H\r\n"},
+        {"one line without an end", "old", "H\r\n"},
+        {"CR LF", "old\r\ntwo\r\nthree\r\n", "H\r\ntwo\r\nthree\r\n"},
+        {"lone LF", "old\ntwo\nthree\n", "H\r\ntwo\r\nthree\r\n"},
+        {"lone CR", "old\rtwo\rthree\r", "H\r\ntwo\r\nthree\r\n"},
+        {"mixed, last line without an end", "old\ntwo\r\nthree\rfour", "H\r\ntwo\r\nthree\r\nfour\r\n"},
+        {"LF CR is two line ends", "old\n\rtwo", "H\r\n\r\ntwo\r\n"},
+        {"empty lines kept", "old\r\n\r\n\r\nend\r\n", "H\r\n\r\n\r\nend\r\n"},
+        {"Ctrl-Z tail carried unchanged", "old\r\ntwo\r\n" + sauce, "H\r\ntwo\r\n" + sauce},
+        {"last line before Ctrl-Z gets its end", "old\r\ntwo" + sauce, "H\r\ntwo\r\n" + sauce},
+        {"CR before Ctrl-Z, LF after it", "old\r\x1A\n", "H\r\n\x1A\n"},
+        {"nothing before Ctrl-Z", sauce, "H\r\n" + sauce},
+        {"high bytes untouched", "old\r\n\xC9\xCD\xBB\x1b[1;33m\r\n", "H\r\n\xC9\xCD\xBB\x1b[1;33m\r\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Rewrite(c.in, "H"), c.out) << c.what;
+}
+
+TEST(WithHeaderLine, FiftyLinesBeforeTheMarkAndNoMore) {
+    EXPECT_EQ(Rewrite(Lines(50), "H"), "H\r\n" + Lines(50).substr(Lines(1).size()));
+    EXPECT_NO_THROW(Rewrite(Lines(50, "\n") + "\x1A" + Lines(80)));  // lines after the mark do not count
+    EXPECT_NO_THROW(Rewrite(Lines(49) + "fifty without end"));
+    for (const std::string& screen : {Lines(51), Lines(50) + "x", Lines(51, "\r") + "\x1A"}) {
+        try {
+            Rewrite(screen);
+            FAIL() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), 9);
+        }
+    }
+}
+
+TEST(Headers, ByPackage) {
+    struct Case {
+        int package;
+        std::string ascii;
+        std::string ansi;
+    } cases[] = {
+        {2, "@CLS@@0F@", "@CLS@\x1b[0;1m"}, {3, "@7|15|16", "@7\x1b[0;1m"},  {4, "@CLS@", "@CLS@\x1b[0;1m"},
+        {5, "@cls@@x0F", "@cls@\x1b[0;1m"}, {6, "@CLS@", "@CLS@\x1b[0;1m"},  {7, "@CLS@", "@CLS@\x1b[0;1m"},
+        {0, "@CLS@", "@CLS@\x1b[0;1m"},     {-1, "@CLS@", "@CLS@\x1b[0;1m"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AsciiHeader(CodesForPackage(c.package)), c.ascii) << c.package;
+        EXPECT_EQ(AnsiHeader(CodesForPackage(c.package)), c.ansi) << c.package;
+    }
+    EXPECT_EQ(CodesForPackage(1), (ScreenCodes{"", ""}));
+}
+
+class AddClearScreenTest : public ::testing::Test {
+  protected:
+    AddClearScreenTest() {
+        settings.record = Settings::Blank();
+        settings.record.ascii_screen = "bbs";  // stored in lower case: still matches
+        settings.record.ansi_screen = "SCR";
+        settings.record.graphic_screen = "RIP";
+        settings.codes = CodesForPackage(2);
+    }
+    TempDir dir;
+    SwapSettings settings;
+    testing::RecordingOutput out;
+};
+
+TEST_F(AddClearScreenTest, RewritesAsciiAndAnsiScreens) {
+    WriteText(dir / "LOGON.BBS", "old first\r\nsecond");
+    AddClearScreen("XMAS.bbs", dir / "LOGON.BBS", settings, out);
+    EXPECT_EQ(ReadText(dir / "LOGON.BBS"), "@CLS@@0F@\r\nsecond\r\n");
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"One moment please...", "Adding 'CLS' to XMAS.bbs..."}));
+
+    WriteText(dir / "LOGON.SCR", "\x1b[2Jold\r\n\x1b[1;31mred\r\n");
+    settings.codes = CodesForPackage(3);
+    AddClearScreen("SANTA.SCR", dir / "LOGON.SCR", settings, out);
+    EXPECT_EQ(ReadText(dir / "LOGON.SCR"), "@7\x1b[0;1m\r\n\x1b[1;31mred\r\n");
+}
+
+TEST_F(AddClearScreenTest, OtherTypesAreLeftAsCopied) {
+    for (const char* title : {"XMAS.RIP", "XMAS.TXT"}) {
+        WriteText(dir / "LOGON.X", "as copied\n");
+        out.lines.clear();
+        AddClearScreen(title, dir / "LOGON.X", settings, out);
+        EXPECT_EQ(ReadText(dir / "LOGON.X"), "as copied\n");
+        EXPECT_EQ(out.lines.size(), 2u);  // the progress lines all the same
+    }
+}
+
+TEST_F(AddClearScreenTest, MissingOrEmptyFileIsFailure250) {
+    WriteText(dir / "EMPTY.BBS", "");
+    for (const char* file : {"NONE.BBS", "EMPTY.BBS"}) {
+        try {
+            AddClearScreen("X.BBS", dir / file, settings, out);
+            FAIL() << "no failure";
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), 250);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "EMPTY.BBS"));  // the existence test removes it
+}
+
+TEST_F(AddClearScreenTest, FiftyFirstLineLeavesTheFileAsCopied) {
+    WriteText(dir / "LONG.BBS", Lines(51));
+    EXPECT_THROW(AddClearScreen("X.BBS", dir / "LONG.BBS", settings, out), Failure);
+    EXPECT_EQ(ReadText(dir / "LONG.BBS"), Lines(51));
+    // No temporary file is left beside it.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace orb::swapper

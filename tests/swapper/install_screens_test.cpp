@@ -1,0 +1,291 @@
+#include "swapper/install_screens.h"
+
+#include <gtest/gtest.h>
+
+#include "common/failure.h"
+#include "tests/swapper/recording_output.h"
+#include "tests/swapper/work_dir_support.h"
+#include "tests/swapper/zip_support.h"
+
+namespace orb::swapper {
+namespace {
+
+using orb::testing::ReadText;
+using testing::MakeTarget;
+using testing::MakeZip;
+using testing::RecordingOutput;
+using testing::WorkDir;
+using testing::ZipEntry;
+using Names = std::vector<std::string>;
+
+class SwapTargetTest : public ::testing::Test {
+  protected:
+    SwapTargetTest() { work.bbs_type = 1; }  // no clear-screen line unless a test asks for one
+
+    // Swaps one target, LOGON unless told otherwise, to `title`.
+    void Swap(const std::string& title, const std::string& name = "LOGON") {
+        loaded = work.Loaded();
+        ScreenSource screens(loaded, out);
+        SwapTarget(MakeTarget(name, 1, 0, 1, 0, {}), title, loaded, screens, out);
+    }
+    int Failure(const std::string& title) {
+        try {
+            Swap(title);
+        } catch (const orb::Failure& f) {
+            return f.number();
+        }
+        return 0;
+    }
+    std::string Shown(const std::string& name) const { return ReadText(work.display() / name); }
+
+    WorkDir work;
+    SwapSettings loaded;
+    RecordingOutput out;
+};
+
+TEST_F(SwapTargetTest, LooseScreenIsCopiedUnderTheTargetNameAndStays) {
+    work.Screen("XMAS.BBS", "merry\r\n");
+    work.Display("LOGON.BBS", "old ascii");
+    work.Display("LOGON.SCR", "old ansi");
+    work.Display("LOGON.RIP", "old rip");
+    work.Display("OTHER.BBS", "not ours");
+    work.settings.graphic_support = 0;
+    Swap("XMAS.BBS    ");
+    EXPECT_EQ(work.DisplayNames(), (Names{"LOGON.BBS", "OTHER.BBS"}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "merry\r\n");
+    EXPECT_EQ(work.ScreenNames(), Names{"XMAS.BBS"});
+    EXPECT_EQ(out.lines.front(), "!LOGON!");
+}
+
+TEST_F(SwapTargetTest, BlankTitleLeavesNoDisplayFile) {
+    for (const char* old : {"LOGON.BBS", "logon.scr", "Logon.Rip", "LOGON.TXT"}) work.Display(old, "old");
+    Swap("");
+    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.TXT"});  // only the three types are display files
+}
+
+TEST_F(SwapTargetTest, NamesAreFoundWithoutRegardToCase) {
+    work.Screen("xmas.bbs", "text");
+    work.Screen("Xmas.Rip", "rip");
+    work.settings.graphic_screen = "rip";
+    Swap("XMAS.BBS");
+    // The types of new files are upper case, the companion's too.
+    EXPECT_EQ(work.DisplayNames(), (Names{"LOGON.BBS", "LOGON.RIP"}));
+    EXPECT_EQ(Shown("LOGON.RIP"), "rip");
+}
+
+TEST_F(SwapTargetTest, InstalledFileKeepsTheNameOfTheOneItReplaces) {
+    work.Screen("XMAS.BBS", "new text");
+    work.Screen("XMAS.RIP", "new rip");
+    work.Display("logon.bbs", "old");
+    work.Display("logon.rip", "");  // an empty old file too, and it still names the new one
+    Swap("xmas.bbs");
+    EXPECT_EQ(work.DisplayNames(), (Names{"logon.bbs", "logon.rip"}));
+    EXPECT_EQ(Shown("logon.bbs"), "new text");
+    EXPECT_EQ(Shown("logon.rip"), "new rip");
+
+    // Of several case variants all go, and the exact name wins.
+    work.Display("LOGON.BBS", "old");
+    work.Display("Logon.Bbs", "old twin");
+    Swap("XMAS.BBS");
+    EXPECT_EQ(work.DisplayNames(), (Names{"LOGON.BBS", "logon.rip"}));
+}
+
+TEST_F(SwapTargetTest, CompanionRules) {
+    struct Case {
+        const char* what;
+        int support;
+        std::string title;
+        Names expected;
+    } cases[] = {
+        {"text screen, support on", 1, "XMAS.BBS", {"LOGON.BBS", "LOGON.RIP"}},
+        {"ANSI screen, support on", 1, "XMAS.SCR", {"LOGON.RIP", "LOGON.SCR"}},
+        {"support off", 0, "XMAS.BBS", {"LOGON.BBS"}},
+        {"support other than 1", 2, "XMAS.BBS", {"LOGON.BBS"}},
+        {"graphic title: copied under the graphic type, no companion", 1, "XMAS.RIP", {"LOGON.RIP"}},
+        {"companion missing: no error", 1, "LONE.BBS", {"LOGON.BBS"}},
+    };
+    work.Screen("XMAS.BBS", "text");
+    work.Screen("XMAS.SCR", "ansi");
+    work.Screen("XMAS.RIP", "rip");
+    work.Screen("LONE.BBS", "alone");
+    for (const Case& c : cases) {
+        for (const std::string& name : work.DisplayNames()) std::filesystem::remove(work.display() / name);
+        work.settings.graphic_support = static_cast<std::int16_t>(c.support);
+        Swap(c.title);
+        EXPECT_EQ(work.DisplayNames(), c.expected) << c.what;
+        if (std::find(c.expected.begin(), c.expected.end(), "LOGON.RIP") != c.expected.end()) {
+            EXPECT_EQ(Shown("LOGON.RIP"), "rip") << c.what;
+        }
+    }
+}
+
+TEST_F(SwapTargetTest, TitleOfAnotherTypeIsCopiedUnderThatType) {
+    work.Screen("NOTES.txt", "plain");
+    work.Display("logon.TXT", "older");  // not a display file, but the copy replaces it under its name
+    work.bbs_type = 2;
+    Swap("notes.txt");
+    EXPECT_EQ(work.DisplayNames(), Names{"logon.TXT"});
+    EXPECT_EQ(Shown("logon.TXT"), "plain");  // and gets no clear-screen line
+}
+
+TEST_F(SwapTargetTest, ClearScreenLineOnTheInstalledFile) {
+    work.Screen("XMAS.BBS", "title\r\nbody");
+    work.Display("Logon.bbs", "old");
+    work.bbs_type = 2;
+    Swap("XMAS.BBS");
+    EXPECT_EQ(Shown("Logon.bbs"), "@CLS@@0F@\r\nbody\r\n");
+    EXPECT_TRUE(out.Has("Adding 'CLS' to XMAS.BBS..."));
+}
+
+TEST_F(SwapTargetTest, EmptyLooseScreenCountsAsMissingAndStays) {
+    work.Screen("XMAS.BBS", "");
+    work.Display("LOGON.BBS", "old");
+    work.bbs_type = 2;
+    Swap("XMAS.BBS");
+    EXPECT_TRUE(work.DisplayNames().empty());
+    EXPECT_EQ(work.ScreenNames(), Names{"XMAS.BBS"});
+    EXPECT_TRUE(out.HasPart("XMAS.BBS is not in "));
+}
+
+TEST_F(SwapTargetTest, ArchiveScreensGoStraightToTheTarget) {
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"XMAS.BBS", "from zip"},
+                                              {"holidays/2026/xmas.rip", "zip rip", ZipEntry::kStore},
+                                              {"SANTA.SCR", "bzip2 santa", ZipEntry::kBzip2}});
+    work.Screen("XMAS.BBS", "loose copy");  // the archive wins, and the loose file stays as it was
+    work.settings.archive_file = "holiscrn.zip";
+    Swap("XMAS.BBS");
+    EXPECT_EQ(Shown("LOGON.BBS"), "from zip");
+    EXPECT_EQ(Shown("LOGON.RIP"), "zip rip");
+    EXPECT_EQ(work.ScreenNames(), (Names{"HOLISCRN.ZIP", "XMAS.BBS"}));
+    EXPECT_EQ(ReadText(work.screens() / "XMAS.BBS"), "loose copy");
+    // Lines as the run shows them: the companion's name and the screen's before each copy.
+    EXPECT_EQ(
+        out.lines,
+        (Names{"!LOGON!", "XMAS.RIP", "Copied XMAS.RIP from holiscrn.zip to " + loaded.target + "LOGON.RIP",
+               "XMAS.BBS", "Copied XMAS.BBS from holiscrn.zip to " + loaded.target + "LOGON.BBS"}));
+
+    Swap("santa.scr");
+    EXPECT_EQ(Shown("LOGON.SCR"), "bzip2 santa");
+}
+
+TEST_F(SwapTargetTest, ScreenMissingFromTheArchiveIsTakenLoose) {
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"OTHER.BBS", "x"}});
+    work.Screen("XMAS.BBS", "loose");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    Swap("XMAS.BBS");
+    EXPECT_EQ(Shown("LOGON.BBS"), "loose");
+    EXPECT_TRUE(out.Has("Copied " + loaded.source + "XMAS.BBS to " + loaded.target + "LOGON.BBS"));
+}
+
+TEST_F(SwapTargetTest, ArchiveMissingOrEmptyIsFailure251EvenWithTheScreenLoose) {
+    work.Screen("XMAS.BBS", "loose");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.Display("LOGON.BBS", "old");
+    EXPECT_EQ(Failure("XMAS.BBS"), 251);
+    work.Screen("HOLISCRN.ZIP", "");
+    EXPECT_EQ(Failure("XMAS.BBS"), 251);
+    EXPECT_EQ(work.ScreenNames(), (Names{"HOLISCRN.ZIP", "XMAS.BBS"}));  // the sysop's empty file stays
+    // A blank title needs no archive.
+    EXPECT_EQ(Failure(""), 0);
+}
+
+TEST_F(SwapTargetTest, UnreadableArchiveIsAFailureNamingIt) {
+    work.Screen("HOLISCRN.ZIP", "this is not a zip archive at all");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    try {
+        Swap("XMAS.BBS");
+        FAIL() << "no failure";
+    } catch (const orb::Failure& f) {
+        EXPECT_EQ(f.number(), 57);
+        EXPECT_NE(f.DetailLine().find("HOLISCRN.ZIP: not a readable ZIP archive"), std::string::npos);
+    }
+}
+
+TEST_F(SwapTargetTest, UnusableArchiveEntriesAreReportedAndTakenAsMissing) {
+    const std::string big(static_cast<std::size_t>(ScreenArchive::kMaxEntrySize) + 1, 'x');
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"LOCKED.BBS", "secret text", ZipEntry::kDeflate, true},
+                                              {"ODD.BBS", "odd method"},
+                                              {"BROKEN.BBS", std::string(4000, 'b') + "broken text"},
+                                              {"HUGE.BBS", big},
+                                              {"EMPTY.BBS", ""}});
+    testing::PatchMethod(work.screens() / "HOLISCRN.ZIP", "ODD.BBS", 6);  // imploded: not unpacked by libzip
+    testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "BROKEN.BBS");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.graphic_support = 0;
+    struct Case {
+        const char* title;
+        const char* reason;
+    } cases[] = {{"LOCKED.BBS", "it is encrypted"},
+                 {"ODD.BBS", "method 6"},
+                 {"BROKEN.BBS", "it cannot be unpacked"},
+                 {"HUGE.BBS", "larger than 16 MiB"}};
+    for (const Case& c : cases) {
+        out.lines.clear();
+        Swap(c.title);
+        EXPECT_TRUE(work.DisplayNames().empty()) << c.title;
+        EXPECT_TRUE(out.HasPart(std::string(c.title) + " in HOLISCRN.ZIP is skipped: ")) << c.title;
+        EXPECT_TRUE(out.HasPart(c.reason)) << c.title;
+    }
+    // An unusable entry is missing from the archive, so a loose file of that name serves.
+    work.Screen("LOCKED.BBS", "loose instead");
+    Swap("LOCKED.BBS");
+    EXPECT_EQ(Shown("LOGON.BBS"), "loose instead");
+    // An empty entry counts as missing, without a complaint about the archive.
+    out.lines.clear();
+    std::filesystem::remove(work.display() / "LOGON.BBS");
+    Swap("EMPTY.BBS");
+    EXPECT_TRUE(work.DisplayNames().empty());
+    EXPECT_FALSE(out.HasPart("is skipped"));
+}
+
+TEST_F(SwapTargetTest, NamesThatAreNotPlainFileNamesAreRefused) {
+    work.Display("LOGON.BBS", "old");
+    std::filesystem::create_directory(work.path() / "outside");
+    orb::testing::WriteText(work.path() / "outside" / "X.BBS", "outside");
+    for (const std::string& title : Names{"../outside/X.BBS", "..\\X.BBS", "..", ".", "A\x1b[2J.BBS"}) {
+        out.lines.clear();
+        Swap(title);
+        EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"}) << title;  // the target is left as it is
+        ASSERT_EQ(out.lines.size(), 2u) << title;
+        EXPECT_EQ(out.lines[1].rfind("Screen title ", 0), 0u) << title;
+        EXPECT_EQ(out.lines[1].find('\x1b'), std::string::npos);  // shown as ^[
+    }
+    for (const std::string& name : Names{"..", "../disp", "A/B"}) {
+        out.lines.clear();
+        Swap("X.BBS", name);
+        EXPECT_EQ(out.lines.back(), "Target name " + name + " is not a plain file name; target skipped.");
+    }
+    EXPECT_EQ(ReadText(work.path() / "outside" / "X.BBS"), "outside");
+
+    // A file type that would leave the directory is skipped when old files are removed.
+    work.settings.ansi_screen = "/..";
+    out.lines.clear();
+    Swap("");
+    EXPECT_TRUE(out.Has("File type /.. does not make a plain file name; skipped."));
+}
+
+TEST_F(SwapTargetTest, MissingTargetDirectoryIsFailure76) {
+    work.Screen("XMAS.BBS", "text");
+    std::filesystem::remove(work.display());
+    try {
+        Swap("XMAS.BBS");
+        FAIL() << "no failure";
+    } catch (const orb::Failure& f) {
+        EXPECT_EQ(f.number(), 76);
+        EXPECT_EQ(f.file(), work.display().string());
+    }
+}
+
+TEST_F(SwapTargetTest, InactiveOrUnnamedTargetsAreNotTouched) {
+    work.Display("LOGON.BBS", "old");
+    loaded = work.Loaded();
+    ScreenSource screens(loaded, out);
+    SwapTarget(MakeTarget("LOGON", 0, 0, 1, 0, {}), "", loaded, screens, out);
+    SwapTarget(MakeTarget("LOGON", 2, 0, 1, 0, {}), "", loaded, screens, out);
+    SwapTarget(MakeTarget("", 1, 0, 1, 0, {}), "", loaded, screens, out);
+    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"});
+    EXPECT_TRUE(out.lines.empty());
+}
+
+}  // namespace
+}  // namespace orb::swapper

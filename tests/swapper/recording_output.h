@@ -1,0 +1,36 @@
+// An Output that keeps the lines it is given, for in-process tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "swapper/output.h"
+
+namespace orb::swapper::testing {
+
+class RecordingOutput : public Output {
+  public:
+    void ClearScreen() override { ++clears; }
+    void ShowBanner(const ui::TextPage&, std::string_view plain) override { lines.emplace_back(plain); }
+    void Chirp() override {}
+    void SetColour(int, int) override {}
+    void StartRunLines() override {}
+    void Line(std::string_view text) override { lines.emplace_back(text); }
+    void Finish() override {}
+
+    bool Has(std::string_view text) const {
+        for (const std::string& line : lines)
+            if (line == text) return true;
+        return false;
+    }
+    bool HasPart(std::string_view text) const {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<std::string> lines;
+    int clears = 0;
+};
+
+}  // namespace orb::swapper::testing
