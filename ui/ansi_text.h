@@ -9,7 +9,8 @@
 namespace orb::ui {
 
 // The SGR sequence that selects an attribute's colours: foreground 0-7 as 30-37 and 8-15 as the
-// bright 90-97, background 0-7 as 40-47 (the blink bit is ignored). Starts with a reset.
+// bright 90-97, background 0-7 as 40-47, each PC colour number turned into its ANSI one (PC 1 blue
+// is ANSI 4, PC 3 cyan is ANSI 6, ...); the blink bit is ignored. Starts with a reset.
 std::string SgrForAttribute(int attr);
 
 // The 80 cells of `row` (1-25): a colour change wherever the attribute changes, every character

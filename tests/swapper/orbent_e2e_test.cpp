@@ -1,0 +1,435 @@
+// The real program in scratch working directories, with the date fixed by libfaketime.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "common/data_files.h"
+#include "tests/swapper/orbent_process_support.h"
+#include "tests/swapper/work_dir_support.h"
+#include "tests/swapper/zip_support.h"
+
+namespace orb::swapper {
+namespace {
+
+using orb::testing::ReadBytes;
+using orb::testing::ReadText;
+using orb::testing::WriteText;
+using testing::Database;
+using testing::MakeHoliday;
+using testing::MakeTarget;
+using testing::MakeZip;
+using testing::OrbentOptions;
+using testing::OrbentRun;
+using testing::RunOrbent;
+using Lines = std::vector<std::string>;
+
+const std::string kBanner = "Orbent v4.0 - Copyright (c) 2026 The Orb Team";
+
+Lines SplitLines(const std::string& text) {
+    Lines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+class OrbentTest : public ::testing::Test {
+  protected:
+    OrbentRun Run(const OrbentOptions& options = {}) {
+        OrbentRun run = RunOrbent(work.path(), options);
+        lines = SplitLines(run.output);
+        return run;
+    }
+    // The lines after the banner.
+    Lines RunLines() const { return lines.empty() ? Lines{} : Lines(lines.begin() + 1, lines.end()); }
+    std::string Shown(const std::string& name) const { return ReadText(work.display() / name); }
+    std::vector<std::uint8_t> SwapDat() const { return ReadBytes(work.path() / kTargetsFile); }
+
+    testing::WorkDir work;
+    Lines lines;
+};
+
+// The road of one nightly run: Christmas, a holiday screen and its graphic companion from the
+// archive, the clear-screen line of package 2, the rotation of another target saved.
+TEST_F(OrbentTest, ChristmasNight) {
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"XMAS.BBS", "Merry Christmas!\r\n@0E@Ho ho ho\r\n"},
+                                              {"XMAS.RIP", "!|*|c0F|Merry|#|#|#\r\n"},
+                                              {"SPRING.BBS", "not today\r\n"}});
+    work.Screen("WELCOME1.BBS", "first\r\nwelcome one\r\n");
+    work.Screen("WELCOME2.BBS", "first\r\nwelcome two\r\n");
+    work.Display("LOGON.BBS", "last night's logon");
+    work.Display("LOGON.SCR", "an ANSI logon");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 0, 0, {"PLAIN.BBS"});
+    work.targets[2] = MakeTarget("WELCOME", 1, 0, 1, 1, {"WELCOME1.BBS", "WELCOME2.BBS"});
+    work.holidays = Database({MakeHoliday("Spring", "SPRING.BBS", kConstant, 3, 21),
+                              MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25)});
+    work.WriteDataFiles();
+    const std::vector<std::uint8_t> before = SwapDat();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(lines,
+              (Lines{kBanner, "!LOGON!", "XMAS.RIP", "Copied XMAS.RIP from HOLISCRN.ZIP to display/LOGON.RIP",
+                     "XMAS.BBS", "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS",
+                     "One moment please...", "Adding 'CLS' to XMAS.BBS...", "!WELCOME!", "WELCOME2.RIP",
+                     "WELCOME2.BBS", "Copied screens/WELCOME2.BBS to display/WELCOME.BBS",
+                     "One moment please...", "Adding 'CLS' to WELCOME2.BBS..."}));
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
+    EXPECT_EQ(run.output.find('\a'), std::string::npos);
+    EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP", "WELCOME.BBS"}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\n@0E@Ho ho ho\r\n");
+    EXPECT_EQ(Shown("LOGON.RIP"), "!|*|c0F|Merry|#|#|#\r\n");
+    EXPECT_EQ(Shown("WELCOME.BBS"), "@CLS@@0F@\r\nwelcome two\r\n");
+    // Nothing extracted is left in the Source directory.
+    EXPECT_EQ(work.ScreenNames(), (Lines{"HOLISCRN.ZIP", "WELCOME1.BBS", "WELCOME2.BBS"}));
+
+    // SWAP.DAT: only WELCOME's Last Copied word changed (1 -> 2); LOGON showed a holiday.
+    std::vector<std::uint8_t> after = SwapDat();
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) changed.push_back(i);
+    EXPECT_EQ(changed, std::vector<std::size_t>{2 * TargetRecord::kSize + 14});
+    EXPECT_EQ(after[2 * TargetRecord::kSize + 14], 2);
+}
+
+TEST_F(OrbentTest, NothingToDo) {
+    work.targets[0] = MakeTarget("LOGON", 0, 1, 0, 0, {"A.BBS"});
+    work.WriteDataFiles();  // no ORBENT.DAT: not needed
+    std::vector<std::uint8_t> bytes = SwapDat();
+    bytes.push_back(0x42);  // bytes past the ten records are the sysop's too
+    orb::testing::WriteBytes(work.path() / kTargetsFile, bytes);
+
+    OrbentRun run = Run();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(lines, (Lines{kBanner, "Nada damn thing."}));
+    EXPECT_EQ(SwapDat(), bytes);
+}
+
+TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
+    const std::string working = " ORBENT working directory.  Error!   ";
+    struct Case {
+        const char* what;
+        std::function<void(testing::WorkDir&)> arrange;
+        Lines expected;
+        const char* gone = nullptr;  // a file the existence test removes
+    } cases[] = {
+        {"ORBENT.INI missing",
+         [](testing::WorkDir& w) { std::filesystem::remove(w.path() / kSettingsFile); },
+         {" You are missing ORBENT.INI from the ", working}},
+        {"ORBENT.INI empty",
+         [](testing::WorkDir& w) { WriteText(w.path() / kSettingsFile, ""); },
+         {" You are missing ORBENT.INI from the ", working},
+         kSettingsFile},
+        {"SWAP.DAT missing",
+         [](testing::WorkDir& w) { std::filesystem::remove(w.path() / kTargetsFile); },
+         {" You are missing SWAP.DAT from the ", working}},
+        {"SWAP.DAT empty",
+         [](testing::WorkDir& w) { WriteText(w.path() / kTargetsFile, ""); },
+         {" You are missing SWAP.DAT from the ", working},
+         kTargetsFile},
+        {"ORBENT.DAT missing with a flagged target (switched off)",
+         [](testing::WorkDir& w) {
+             w.targets[1] = MakeTarget("OTHER", 0, 1, 0, 0, {});
+             w.WriteDataFiles();
+             std::filesystem::remove(w.path() / kHolidaysFile);
+         },
+         {" You are missing ORBENT.DAT from the ", working}},
+        {"archive missing, though the screen lies loose",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "SCREENS.ZIP";
+             w.WriteDataFiles();
+         },
+         {"!LOGON!", " You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   "}},
+        {"a 51-line screen",
+         [](testing::WorkDir& w) {
+             std::string text;
+             for (int i = 0; i < 51; ++i) text += "line\r\n";
+             w.Screen("ROT.BBS", text);
+         },
+         {"!LOGON!", "Copied screens/ROT.BBS to display/LOGON.BBS", "One moment please...",
+          "Adding 'CLS' to ROT.BBS...", "Error  9 "}},
+        {"eleven holidays today",
+         [](testing::WorkDir& w) {
+             w.targets[0].flagged = 1;
+             std::vector<HolidayRecord> eleven(11, MakeHoliday("Xmas", "XMAS.BBS", kConstant, 12, 25));
+             w.holidays = Database(eleven);
+             w.WriteDataFiles();
+         },
+         {"Error  9 "}},
+        {"a holiday count above 400",
+         [](testing::WorkDir& w) {
+             w.targets[0].flagged = 1;
+             w.holidays = Database({MakeHoliday("Xmas", "XMAS.BBS", kConstant, 12, 25)});
+             w.holidays[0].month = 401;
+             w.WriteDataFiles();
+         },
+         {"Error  9 "}},
+        {"Target directory missing",
+         [](testing::WorkDir& w) { std::filesystem::remove_all(w.display()); },
+         {"!LOGON!", "Error  76 ", "display: the directory does not exist"}},
+        {"archive that is not a ZIP file",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "HOLISCRN.ZIP";
+             w.WriteDataFiles();
+             w.Screen("HOLISCRN.ZIP", "PK? no.");
+         },
+         {"!LOGON!", "Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
+    };
+    for (const Case& c : cases) {
+        testing::WorkDir fresh;
+        work.settings = fresh.settings;
+        work.holidays.clear();
+        for (const auto& e : std::filesystem::directory_iterator(work.path()))
+            std::filesystem::remove_all(e.path());
+        std::filesystem::create_directory(work.screens());
+        std::filesystem::create_directory(work.display());
+        work.targets.fill(TargetRecord::Blank());
+        work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
+        work.Screen("ROT.BBS", "rotation\r\n");
+        work.WriteDataFiles();
+        c.arrange(work);
+        const bool swap_dat = std::filesystem::exists(work.path() / kTargetsFile);
+        const std::vector<std::uint8_t> before = swap_dat ? SwapDat() : std::vector<std::uint8_t>{};
+
+        OrbentRun run = Run();
+
+        EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
+        EXPECT_EQ(RunLines(), c.expected) << c.what << "\n" << run.output;
+        if (swap_dat && !before.empty()) {
+            EXPECT_EQ(SwapDat(), before) << c.what;  // not written after a failure
+        }
+        if (c.gone != nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(work.path() / c.gone)) << c.what;
+        }
+    }
+}
+
+TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"BIG.BBS"});
+    work.Screen("BIG.BBS", std::string(5000, 'x'));
+    work.WriteDataFiles();
+    OrbentOptions options;
+    options.file_size_limit = 1000;
+    OrbentRun run = Run(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "Error  61 ", "display/LOGON.BBS: File too large"}));
+    EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
+}
+
+TEST_F(OrbentTest, ClearScreenLineOfEveryPackage) {
+    struct Case {
+        int package;  // 0: no BBSTYPE.DAT
+        std::string ascii;
+        std::string ansi;
+    } cases[] = {
+        {1, "", ""},
+        {2, "@CLS@@0F@", "@CLS@\x1b[0;1m"},
+        {3, "@7|15|16", "@7\x1b[0;1m"},
+        {4, "@CLS@", "@CLS@\x1b[0;1m"},
+        {5, "@cls@@x0F", "@cls@\x1b[0;1m"},
+        {6, "@CLS@", "@CLS@\x1b[0;1m"},
+        {7, "@CLS@", "@CLS@\x1b[0;1m"},
+        {-2, "@CLS@", "@CLS@\x1b[0;1m"},
+        {0, "@CLS@@0F@", "@CLS@\x1b[0;1m"},
+    };
+    work.Screen("ROT.BBS", "old first line\r\nascii body");
+    work.Screen("ROT.SCR", "\x1b[2J\x1b[1;33mold\r\n\x1b[0;36mansi body\r\n\x1aSAUCE00");
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
+    work.targets[1] = MakeTarget("MENU", 1, 0, 1, 0, {"ROT.SCR"});
+    for (const Case& c : cases) {
+        std::filesystem::remove(work.path() / kBbsTypeFile);
+        work.bbs_type = c.package;
+        work.WriteDataFiles();
+        OrbentRun run = Run();
+        ASSERT_EQ(run.status, 0) << run.output;
+        if (c.package == 1) {
+            EXPECT_EQ(Shown("LOGON.BBS"), "old first line\r\nascii body");
+            EXPECT_EQ(Shown("MENU.SCR"), "\x1b[2J\x1b[1;33mold\r\n\x1b[0;36mansi body\r\n\x1aSAUCE00");
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "One moment please..."), 0);
+        } else {
+            EXPECT_EQ(Shown("LOGON.BBS"), c.ascii + "\r\nascii body\r\n") << c.package;
+            EXPECT_EQ(Shown("MENU.SCR"), c.ansi + "\r\n\x1b[0;36mansi body\r\n\x1aSAUCE00") << c.package;
+        }
+    }
+}
+
+TEST_F(OrbentTest, FiftyLinesAreRewrittenFiftyOneStopTheRun) {
+    std::string fifty;
+    for (int i = 1; i <= 50; ++i) fifty += "line " + std::to_string(i) + "\n";
+    work.Screen("FIFTY.BBS", fifty + "\x1a" + fifty);  // lines after the end-of-file mark do not count
+    work.Screen("MORE.BBS", fifty + "line 51");
+    work.targets[0] = MakeTarget("ONE", 1, 0, 1, 0, {"FIFTY.BBS"});
+    work.targets[1] = MakeTarget("TWO", 1, 0, 1, 0, {"MORE.BBS"});
+    work.targets[2] = MakeTarget("THREE", 1, 0, 1, 0, {"FIFTY.BBS"});
+    work.WriteDataFiles();
+    const std::vector<std::uint8_t> before = SwapDat();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines.back(), "Error  9 ");
+    std::string rewritten = ReadText(work.display() / "ONE.BBS");
+    EXPECT_EQ(rewritten.substr(0, 17), "@CLS@@0F@\r\nline 2");
+    EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), '\r'), 50);
+    EXPECT_EQ(Shown("TWO.BBS"), fifty + "line 51");                 // as copied
+    EXPECT_EQ(work.DisplayNames(), (Lines{"ONE.BBS", "TWO.BBS"}));  // THREE never reached
+    EXPECT_EQ(SwapDat(), before);
+}
+
+TEST_F(OrbentTest, ArchiveAndLooseScreens) {
+    MakeZip(work.screens() / "holiscrn.zip",
+            {{"HOLIDAYS/XMAS.BBS", "zip xmas\r\n"}, {"santa.scr", "zip santa\r\n"}});
+    work.Screen("XMAS.BBS", "loose xmas\r\n");  // the archive's copy is used; this one stays
+    work.Screen("LOOSE.BBS", "only loose\r\n");
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.graphic_support = 0;
+    work.bbs_type = 1;
+    work.targets[0] = MakeTarget("A", 1, 0, 1, 0, {"xmas.bbs"});
+    work.targets[1] = MakeTarget("B", 1, 0, 1, 0, {"SANTA.SCR"});
+    work.targets[2] = MakeTarget("C", 1, 0, 1, 0, {"LOOSE.BBS"});
+    work.targets[3] = MakeTarget("D", 1, 0, 1, 0, {"NOWHERE.BBS"});
+    work.Display("D.BBS", "old");
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Shown("A.BBS"), "zip xmas\r\n");
+    EXPECT_EQ(Shown("B.SCR"), "zip santa\r\n");
+    EXPECT_EQ(Shown("C.BBS"), "only loose\r\n");
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS"}));
+    EXPECT_EQ(work.ScreenNames(), (Lines{"LOOSE.BBS", "XMAS.BBS", "holiscrn.zip"}));
+    EXPECT_EQ(ReadText(work.screens() / "XMAS.BBS"), "loose xmas\r\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Copied screens/LOOSE.BBS to display/C.BBS"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D is left without it."),
+              lines.end());
+}
+
+TEST_F(OrbentTest, GraphicCompanions) {
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"XMAS.BBS", "x"},
+                                              {"XMAS.rip", "xr"},
+                                              {"EGG.SCR", "e"},
+                                              {"EGG.RIP", "er"},
+                                              {"BUNNY.RIP", "br"},
+                                              {"LONE.BBS", "l"}});
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.graphic_screen = "rip";
+    work.bbs_type = 1;
+    work.targets[0] = MakeTarget("ASCII", 1, 0, 1, 0, {"XMAS.BBS"});
+    work.targets[1] = MakeTarget("ANSI", 1, 0, 1, 0, {"EGG.SCR"});
+    work.targets[2] = MakeTarget("GRAPHIC", 1, 0, 1, 0, {"BUNNY.RIP"});
+    work.targets[3] = MakeTarget("LONE", 1, 0, 1, 0, {"LONE.BBS"});
+    for (int support : {1, 0}) {
+        for (const std::string& name : work.DisplayNames()) std::filesystem::remove(work.display() / name);
+        work.settings.graphic_support = static_cast<std::int16_t>(support);
+        work.WriteDataFiles();
+        ASSERT_EQ(Run().status, 0);
+        if (support == 1) {
+            EXPECT_EQ(work.DisplayNames(),
+                      (Lines{"ANSI.RIP", "ANSI.SCR", "ASCII.BBS", "ASCII.RIP", "GRAPHIC.RIP", "LONE.BBS"}));
+            EXPECT_EQ(Shown("ASCII.RIP"), "xr");
+            EXPECT_EQ(Shown("GRAPHIC.RIP"), "br");
+        } else {
+            EXPECT_EQ(work.DisplayNames(), (Lines{"ANSI.SCR", "ASCII.BBS", "GRAPHIC.RIP", "LONE.BBS"}));
+        }
+    }
+}
+
+TEST_F(OrbentTest, RefusedNames) {
+    std::filesystem::create_directory(work.path() / "p");
+    WriteText(work.path() / "p" / "SEC.BBS", "keep out");
+    work.Display("LOGON.BBS", "old logon");
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"../p/SEC.BBS"});
+    work.targets[1] = MakeTarget("..", 1, 0, 1, 0, {"A.BBS"});
+    work.targets[2] = MakeTarget("../x", 1, 0, 1, 0, {"A.BBS"});
+    work.holidays = Database({MakeHoliday("Evil", "..\\..\\X.BBS", kConstant, 12, 25)});
+    work.targets[3] = MakeTarget("MENU", 1, 1, 1, 0, {});
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(RunLines(),
+              (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON left as it is.",
+                     "!..!", "Target name .. is not a plain file name; target skipped.", "!../x!",
+                     "Target name ../x is not a plain file name; target skipped.", "!MENU!",
+                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU left as it is."}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "old logon");
+    EXPECT_EQ(ReadText(work.path() / "p" / "SEC.BBS"), "keep out");
+}
+
+TEST_F(OrbentTest, PathsBlankDosStyleAndFullLength) {
+    // A 30-character Source Path without its separator, a DOS-style Target Path, a blank one.
+    const std::string long_dir(30, 's');
+    std::filesystem::create_directory(work.path() / long_dir);
+    WriteText(work.path() / long_dir / "ROT.BBS", "from the long path\r\n");
+    work.settings.source_path = long_dir;
+    work.settings.target_path = "  ";
+    work.bbs_type = 1;
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
+    work.WriteDataFiles();
+    ASSERT_EQ(Run().status, 0) << lines.size();
+    EXPECT_EQ(ReadText(work.path() / "LOGON.BBS"), "from the long path\r\n");
+
+    work.settings.target_path = ".\\display";
+    work.WriteDataFiles();
+    ASSERT_EQ(Run().status, 0);
+    EXPECT_EQ(Shown("LOGON.BBS"), "from the long path\r\n");
+}
+
+TEST_F(OrbentTest, OnATerminalTheBannerIsInColour) {
+    work.WriteDataFiles();  // no active target
+    OrbentOptions options;
+    options.terminal = true;
+    OrbentRun run = Run(options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("\x1b[2J"), std::string::npos);  // the screen is cleared
+    EXPECT_NE(run.output.find("\x1b[0;94;46m\u250C\u2500\u2500"),
+              std::string::npos);                                                 // light blue frame on cyan
+    EXPECT_NE(run.output.find("\x1b[0;97;46m  Orbent v4.0"), std::string::npos);  // bright white title
+    EXPECT_NE(run.output.find("\x1b[6;2H"), std::string::npos);
+    EXPECT_NE(run.output.find("Nada damn thing."), std::string::npos);
+    EXPECT_LE(std::count(run.output.begin(), run.output.end(), '\a'), 1);
+    EXPECT_EQ(run.output.substr(run.output.size() - 4), "\x1b[0m");  // the terminal's colours back
+}
+
+TEST_F(OrbentTest, FailureOnATerminalClearsInTheColoursOfTheMoment) {
+    work.WriteDataFiles();
+    std::filesystem::remove(work.path() / kSettingsFile);
+    OrbentOptions options;
+    options.terminal = true;
+    OrbentRun run = Run(options);
+    EXPECT_EQ(run.status, 1);
+    // ORBENT.INI is read before the colours go back to grey: white on cyan.
+    EXPECT_NE(run.output.find("\x1b[0;97;46m\x1b[2J\x1b[H\x1b[0;97;46m You are missing ORBENT.INI from the "),
+              std::string::npos)
+        << run.output;
+}
+
+TEST_F(OrbentTest, Arguments) {
+    OrbentOptions options;
+    options.args = {"--version"};
+    OrbentRun run = Run(options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "orbent 4.0\n");
+    options.args = {"--help"};
+    EXPECT_EQ(Run(options).status, 0);
+    EXPECT_NE(lines.front().find("usage: orbent"), std::string::npos);
+    options.args = {"tonight"};
+    run = Run(options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find("usage: orbent"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(work.path() / kTargetsFile));  // nothing was run
+}
+
+}  // namespace
+}  // namespace orb::swapper

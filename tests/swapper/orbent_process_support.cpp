@@ -1,0 +1,106 @@
+#include "tests/swapper/orbent_process_support.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace orb::swapper::testing {
+namespace {
+
+std::string ReadAll(int fd) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;  // EOF, or EIO once the pseudo-terminal's other side is closed
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    return out;
+}
+
+// Everything the child needs, made before fork so the child only calls async-signal-safe functions.
+struct Command {
+    explicit Command(const OrbentOptions& options) {
+        args = {ORBENT_BINARY};
+        args.insert(args.end(), options.args.begin(), options.args.end());
+        env = {
+            std::string("LD_PRELOAD=") + ORBENT_LIBFAKETIME,
+            "FAKETIME=@" + options.when,
+            "TZ=UTC",
+            "PATH=/usr/bin:/bin",
+            "ASAN_OPTIONS=verify_asan_link_order=0",
+            options.terminal ? "TERM=xterm-256color" : "TERM=dumb",
+        };
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    std::vector<std::string> args, env;
+    std::vector<char*> argv, envp;
+};
+
+[[noreturn]] void ExecOrbent(const char* dir, const OrbentOptions& options, Command& command) {
+    if (::chdir(dir) != 0) ::_exit(126);
+    if (options.file_size_limit >= 0) {
+        rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                     static_cast<rlim_t>(options.file_size_limit)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ::execve(ORBENT_BINARY, command.argv.data(), command.envp.data());
+    ::_exit(127);
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options) {
+    if (std::string(ORBENT_LIBFAKETIME).empty())
+        throw std::runtime_error(
+            "libfaketime.so.1 not found: install the faketime package (scripts/install-deps)");
+    OrbentRun run;
+    Command command(options);
+    if (options.terminal) {
+        int master = -1;
+        winsize size{25, 80, 0, 0};
+        pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+        if (pid < 0) throw std::runtime_error("forkpty failed");
+        if (pid == 0) ExecOrbent(dir.c_str(), options, command);
+        run.output = ReadAll(master);
+        ::close(master);
+        run.status = Wait(pid);
+        return run;
+    }
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        ::dup2(pipe_fds[1], 1);
+        ::dup2(pipe_fds[1], 2);
+        int null = ::open("/dev/null", O_RDONLY);
+        if (null >= 0) ::dup2(null, 0);
+        ExecOrbent(dir.c_str(), options, command);
+    }
+    ::close(pipe_fds[1]);
+    run.output = ReadAll(pipe_fds[0]);
+    ::close(pipe_fds[0]);
+    run.status = Wait(pid);
+    return run;
+}
+
+}  // namespace orb::swapper::testing

@@ -1,0 +1,25 @@
+// Runs the real orbent binary in a working directory with the date fixed by libfaketime, its
+// output captured from a pipe (plain output) or a pseudo-terminal (terminal output).
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orb::swapper::testing {
+
+struct OrbentRun {
+    int status = -1;     // exit status, or -1 when it did not exit normally
+    std::string output;  // standard output and standard error together
+};
+
+struct OrbentOptions {
+    std::string when = "2026-12-25 03:00:00";  // local time, UTC
+    bool terminal = false;                     // run on a pseudo-terminal
+    long file_size_limit = -1;                 // RLIMIT_FSIZE in bytes, -1 for none
+    std::vector<std::string> args;
+};
+
+OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
+
+}  // namespace orb::swapper::testing
