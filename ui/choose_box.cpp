@@ -153,11 +153,13 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
         if (upper == hotKey1 && !hotKey1.empty()) {
             choice = 1;
             box.DrawButtons(choice);
+            MouseFunction(console, kShowCursor, enabled);
             break;
         }
         if (upper == hotKey2 && !hotKey2.empty()) {
             choice = 2;
             box.DrawButtons(choice);
+            MouseFunction(console, kShowCursor, enabled);
             break;
         }
         if (key == std::string(1, key::kEscape)) {

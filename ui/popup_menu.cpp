@@ -33,8 +33,9 @@ std::string CentredTitle(const std::string& title, int w) {
 
 }  // namespace
 
-int PopUpMenu(Console& console, std::string& title, int top, int left, std::span<const std::string> items, int fg,
-              int bg, int hiFg, int hiBg, int titleFg, int shadow, int enabled, int sound, int start) {
+int PopUpMenu(Console& console, std::string& title, int top, int left, std::span<const std::string> items,
+              int fg, int bg, int hiFg, int hiBg, int titleFg, int shadow, int enabled, int sound,
+              int start) {
     const int count = static_cast<int>(items.size());
     Releases(console, kLeftButton, enabled);
 
