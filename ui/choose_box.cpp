@@ -28,57 +28,21 @@ std::string HotLetter(const std::string& label, int hot) {
     return std::string(1, ToUpper(label[hot - 1]));
 }
 
-class Box {
-public:
-    Box(Console& console, int top, int left, const std::string& button1, const std::string& button2, int hot1,
-        int hot2, int fg, int bg, int hotFg, int enabled, int w)
-        : console_(console),
-          top_(top),
-          button1_(button1),
-          button2_(button2),
-          hot1_(hot1),
-          hot2_(hot2),
-          fg_(fg),
-          bg_(bg),
-          hotFg_(hotFg),
-          enabled_(enabled) {
-        const int right = left + w + 2;
-        const int mid = Nearest((left + right) / 2.0);
-        b1x_ = mid - 10;
-        b2x_ = mid + 1;
-    }
+// Where the two labels sit on the button row, and which of them the pointer cell (column counted
+// from 0) falls on: held over, the pointer selects one of the ten columns from a label's start; a
+// release counts only on the eight columns after the start.
+struct ButtonRow {
+    int row, b1x, b2x;
 
-    void DrawButtons(int choice) {
-        MouseFunction(console_, kHideCursor, enabled_);
-        TextPage& page = console_.page();
-        const int selected = bg_ * 16 + 15, unselected = bg_ * 16 + fg_, hot = bg_ * 16 + hotFg_;
-        const int row = top_ + 4;
-        PrintAt(page, button1_, row, b1x_, choice == 1 ? selected : unselected);
-        PrintAt(page, button2_, row, b2x_, choice == 2 ? selected : unselected);
-        if (!HotLetter(button1_, hot1_).empty()) page.SetAttr(row, b1x_ + hot1_ - 1, hot);
-        if (!HotLetter(button2_, hot2_).empty()) page.SetAttr(row, b2x_ + hot2_ - 1, hot);
-    }
-
-    // The button whose cells (counted from 0) lie under `mc` on the button row: held over, the
-    // pointer selects one of the ten columns from the label's start; a release counts only on the
-    // eight columns after the start.
     int HeldOver(int mc, int mr) const { return Under(mc, mr, -2, 9); }
     int ReleasedOver(int mc, int mr) const { return Under(mc, mr, -1, 8); }
 
-private:
     int Under(int mc, int mr, int from, int to) const {
-        if (mr != top_ + 4) return 0;
-        if (mc > b1x_ + from && mc < b1x_ + to) return 1;
-        if (mc > b2x_ + from && mc < b2x_ + to) return 2;
+        if (mr != row) return 0;
+        if (mc > b1x + from && mc < b1x + to) return 1;
+        if (mc > b2x + from && mc < b2x + to) return 2;
         return 0;
     }
-
-    Console& console_;
-    int top_;
-    const std::string& button1_;
-    const std::string& button2_;
-    int hot1_, hot2_, fg_, bg_, hotFg_, enabled_;
-    int b1x_ = 0, b2x_ = 0;
 };
 
 }  // namespace
@@ -106,15 +70,24 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
     PrintAt(page, line1, top + 1, centred(line1), textAttr);
     PrintAt(page, line2, top + 2, centred(line2), textAttr);
 
-    Box box(console, top, left, button1, button2, hot1, hot2, fg, bg, hotFg, enabled, w);
-    box.DrawButtons(choice);
-
+    const int mid = Nearest((left + right) / 2.0);
+    const ButtonRow buttons{top + 4, mid - 10, mid + 1};
     const std::string hotKey1 = HotLetter(button1, hot1), hotKey2 = HotLetter(button2, hot2);
+    const auto drawButtons = [&] {
+        MouseFunction(console, kHideCursor, enabled);
+        const int selected = bg * 16 + 15, unselected = bg * 16 + fg, hot = bg * 16 + hotFg;
+        PrintAt(page, button1, buttons.row, buttons.b1x, choice == 1 ? selected : unselected);
+        PrintAt(page, button2, buttons.row, buttons.b2x, choice == 2 ? selected : unselected);
+        if (!hotKey1.empty()) page.SetAttr(buttons.row, buttons.b1x + hot1 - 1, hot);
+        if (!hotKey2.empty()) page.SetAttr(buttons.row, buttons.b2x + hot2 - 1, hot);
+    };
+    drawButtons();
+
     for (;;) {
         console.Poll();
         MouseFunction(console, kShowCursor, enabled);
-        int m1 = kPointer, buttons = 0, x = 0, y = 0;
-        MouseCall(console, m1, buttons, x, y, enabled);
+        int m1 = kPointer, state = 0, x = 0, y = 0;
+        MouseCall(console, m1, state, x, y, enabled);
         const int mc = PixelToCell(x), mr = PixelToCell(y) + 1;
 
         if (Releases(console, kRightButton, enabled) > 0) {
@@ -123,11 +96,11 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
         }
         const int released = Releases(console, kLeftButton, enabled);
         bool changed = false;
-        if (buttons == 1) {
-            const int over = box.HeldOver(mc, mr);
+        if (state == 1) {
+            const int over = buttons.HeldOver(mc, mr);
             if (over != 0 && over != choice) {
                 choice = over;
-                box.DrawButtons(choice);
+                drawButtons();
                 changed = true;
             }
         }
@@ -135,7 +108,7 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
             // The release chooses the button it lands on. When the press was seen, the selection
             // already followed the pointer there; a click whose press and release arrive together
             // must not confirm the other button.
-            const int over = box.ReleasedOver(mc, mr);
+            const int over = buttons.ReleasedOver(mc, mr);
             if (over != 0) {
                 choice = over;
                 break;
@@ -150,15 +123,15 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
         }
         const std::string upper = ToUpper(key);
         if (key == std::string(1, key::kEnter)) break;
-        if (upper == hotKey1 && !hotKey1.empty()) {
+        if (upper == hotKey1) {
             choice = 1;
-            box.DrawButtons(choice);
+            drawButtons();
             MouseFunction(console, kShowCursor, enabled);
             break;
         }
-        if (upper == hotKey2 && !hotKey2.empty()) {
+        if (upper == hotKey2) {
             choice = 2;
-            box.DrawButtons(choice);
+            drawButtons();
             MouseFunction(console, kShowCursor, enabled);
             break;
         }
@@ -168,7 +141,7 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
         }
         if (key.front() == key::kTab || key.back() == static_cast<char>(key::kShiftTab)) {
             choice = choice == 1 ? 2 : 1;
-            box.DrawButtons(choice);
+            drawButtons();
             continue;
         }
         Chirp(console, sound);

@@ -106,7 +106,8 @@ int PopUpMenu(Console& console, std::string& title, int top, int left, std::span
         if (key.empty()) {
             console.Wait();
         } else if (key == std::string(1, key::kEnter)) {
-            choice = current;
+            // Never an item number the caller does not have, whatever `start` it passed.
+            choice = current >= 1 && current <= count ? current : 0;
             break;
         } else if (key == std::string(1, key::kEscape)) {
             choice = 0;
