@@ -37,6 +37,14 @@ fuzz: deps
 fuzz-smoke: deps
 	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
 
+# The demo BBS of examples/demo run for today, or for DATE=YYYY-MM-DD (under libfaketime).
+demo: build
+	@DATE="$(DATE)" BUILD="$(BUILD)" scripts/demo
+
+# orbent against a shell script doing the same file work one outside process per step.
+bench: build
+	@BUILD="$(BUILD)" bench/run
+
 install: build
 	cmake --install $(BUILD)
 

@@ -32,7 +32,7 @@ class TerminalOutput : public Output {
     void StartRunLines() override { out_ << "\x1b[6;2H"; }
 
     void Line(std::string_view text) override {
-        out_ << Colour() << Cp437ToUtf8(text) << "\x1b[0m\r\n" << std::flush;
+        out_ << Colour() << Cp437ToUtf8(text) << "\x1b[0m\n" << std::flush;
     }
 
     void Finish() override { out_ << "\x1b[0m" << std::flush; }
