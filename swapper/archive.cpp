@@ -2,7 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 
 #include "common/failure.h"
@@ -25,6 +28,32 @@ std::string ZipErrorText(int code) {
     return text;
 }
 
+// libzip turns the DOS time of every entry into a time_t with mktime while it reads the central
+// directory, and glibc looks at /etc/localtime again on every mktime unless TZ is set: with
+// 20,000 entries that is 20,000 system calls. The run never uses those times, so the zone is
+// pinned to UTC while the archive is opened, and put back afterwards.
+class UtcWhileOpening {
+  public:
+    UtcWhileOpening() {
+        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+        ::setenv("TZ", "UTC0", 1);
+        ::tzset();
+    }
+    ~UtcWhileOpening() {
+        if (saved_) {
+            ::setenv("TZ", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+    UtcWhileOpening(const UtcWhileOpening&) = delete;
+    UtcWhileOpening& operator=(const UtcWhileOpening&) = delete;
+
+  private:
+    std::optional<std::string> saved_;
+};
+
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
@@ -34,7 +63,10 @@ struct FileCloser {
 ScreenArchive::ScreenArchive(const std::filesystem::path& file) : file_(file) {
     int code = 0;
     errno = 0;
-    archive_ = zip_open(file.c_str(), ZIP_RDONLY, &code);
+    {
+        UtcWhileOpening utc;
+        archive_ = zip_open(file.c_str(), ZIP_RDONLY, &code);
+    }
     if (archive_ == nullptr) {
         int err = errno;
         if ((code == ZIP_ER_OPEN || code == ZIP_ER_READ) && err != 0)
@@ -44,16 +76,15 @@ ScreenArchive::ScreenArchive(const std::filesystem::path& file) : file_(file) {
     }
     zip_int64_t count = zip_get_num_entries(archive_, 0);
     entry_count_ = count > 0 ? static_cast<std::size_t>(count) : 0;
-    by_name_.reserve(entry_count_);
-    by_upper_name_.reserve(entry_count_);
+    index_.reserve(entry_count_);
     for (zip_uint64_t i = 0; i < entry_count_; ++i) {
         const char* full = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
         if (full == nullptr) continue;
         std::string_view base = BaseName(full);
         if (base.empty()) continue;  // a folder
-        by_name_.try_emplace(std::string(base), i);
-        by_upper_name_.try_emplace(ToUpper(base), i);
+        index_.push_back({ToUpper(base), i});
     }
+    std::sort(index_.begin(), index_.end());
 }
 
 ScreenArchive::~ScreenArchive() {
@@ -61,9 +92,15 @@ ScreenArchive::~ScreenArchive() {
 }
 
 std::optional<std::uint64_t> ScreenArchive::Find(std::string_view name) const {
-    if (auto it = by_name_.find(std::string(name)); it != by_name_.end()) return it->second;
-    if (auto it = by_upper_name_.find(ToUpper(name)); it != by_upper_name_.end()) return it->second;
-    return std::nullopt;
+    // The entries whose names differ from `name` at most in case, in archive order.
+    IndexEntry key{ToUpper(name), 0};
+    auto first = std::lower_bound(index_.begin(), index_.end(), key);
+    auto last = first;
+    while (last != index_.end() && last->upper_name == key.upper_name) ++last;
+    if (first == last) return std::nullopt;
+    for (auto it = first; it != last; ++it)
+        if (BaseName(zip_get_name(archive_, it->index, ZIP_FL_ENC_RAW)) == name) return it->index;
+    return first->index;
 }
 
 ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) const {

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct zip;
@@ -44,13 +43,20 @@ class ScreenArchive {
     std::size_t entry_count() const { return entry_count_; }
 
   private:
+    struct IndexEntry {
+        std::string upper_name;  // the file name without folders, upper-cased
+        std::uint64_t index;     // the entry's number in the archive
+        bool operator<(const IndexEntry& other) const {
+            return upper_name != other.upper_name ? upper_name < other.upper_name : index < other.index;
+        }
+    };
+
     std::optional<std::uint64_t> Find(std::string_view name) const;
 
     zip* archive_ = nullptr;
     std::filesystem::path file_;
     std::size_t entry_count_ = 0;
-    std::unordered_map<std::string, std::uint64_t> by_name_;
-    std::unordered_map<std::string, std::uint64_t> by_upper_name_;
+    std::vector<IndexEntry> index_;  // sorted: one allocation, searched by halves
 };
 
 }  // namespace orb::swapper

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "common/data_files.h"
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/file_names.h"
+#include "swapper/install_file.h"
 
 namespace orb::swapper {
 namespace {
@@ -91,7 +91,7 @@ void AddClearScreen(std::string_view title, const std::filesystem::path& file, c
 
     if (!FileExists(file)) throw Failure(failure::kScreenMissing);
     std::vector<std::uint8_t> screen = ReadFile(file);
-    AtomicWriteFile(file, WithHeaderLine(screen, header));
+    InstallBytes(file, WithHeaderLine(screen, header));
 }
 
 }  // namespace orb::swapper

@@ -14,7 +14,9 @@ bool EntryExists(const std::filesystem::path& file) {
     return ::lstat(file.c_str(), &st) == 0;
 }
 
-std::vector<std::string> ListNames(const std::filesystem::path& dir) {
+}  // namespace
+
+std::vector<std::string> ListDirectory(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
@@ -24,20 +26,22 @@ std::vector<std::string> ListNames(const std::filesystem::path& dir) {
     return names;
 }
 
-}  // namespace
-
-std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name) {
+std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, std::string_view name) {
     std::vector<std::string> found;
     bool exact = false;
-    for (std::string& entry : ListNames(dir)) {
+    for (const std::string& entry : listing) {
         if (entry == name) {
             exact = true;
         } else if (EqualsIgnoreCase(entry, name)) {
-            found.push_back(std::move(entry));
+            found.push_back(entry);
         }
     }
     if (exact) found.insert(found.begin(), std::string(name));
     return found;
+}
+
+std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name) {
+    return CaseVariants(ListDirectory(dir), name);
 }
 
 std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
@@ -45,7 +49,8 @@ std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
     if (EntryExists(dir_ / std::string(name))) return std::string(name);
     if (!listed_) {
         listed_ = true;
-        for (std::string& entry : ListNames(dir_)) by_upper_.try_emplace(ToUpper(entry), std::move(entry));
+        for (std::string& entry : ListDirectory(dir_))
+            by_upper_.try_emplace(ToUpper(entry), std::move(entry));
     }
     auto it = by_upper_.find(ToUpper(name));
     if (it == by_upper_.end()) return std::nullopt;

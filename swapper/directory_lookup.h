@@ -11,6 +11,13 @@
 
 namespace orb::swapper {
 
+// The names in `dir`, sorted; none when it cannot be read.
+std::vector<std::string> ListDirectory(const std::filesystem::path& dir);
+
+// The names of `listing` (sorted) that equal `name` without regard to case: the exact name first
+// when present, then the others in name order.
+std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, std::string_view name);
+
 // Every entry of `dir` whose name equals `name` without regard to case: the exact name first when
 // present, then the others in name order. A directory that cannot be read has none.
 std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name);

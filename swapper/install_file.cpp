@@ -16,17 +16,24 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
     return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
+// What open(2) would give a new file: 0666 less the umask, read once per run.
 mode_t NewFileMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
 }
 
 }  // namespace
 
 PendingFile::PendingFile(const std::filesystem::path& destination) : destination_(destination) {
     std::filesystem::path dir = DirectoryOf(destination);
-    temp_ = (dir / ("." + destination.filename().string() + ".XXXXXX")).string();
+    std::string temp_name = ".";
+    temp_name += destination.filename().string();
+    temp_name += ".XXXXXX";
+    temp_ = (dir / temp_name).string();
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
         int err = errno;
@@ -56,8 +63,7 @@ void PendingFile::Write(std::span<const std::uint8_t> bytes) {
 }
 
 void PendingFile::Commit() {
-    if (::fchmod(fd_, NewFileMode()) != 0 || ::fsync(fd_) != 0)
-        throw FailureFromErrno(errno, destination_.string());
+    if (::fchmod(fd_, NewFileMode()) != 0) throw FailureFromErrno(errno, destination_.string());
     int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) throw FailureFromErrno(errno, destination_.string());

@@ -19,7 +19,10 @@ class PendingFile {
     PendingFile& operator=(const PendingFile&) = delete;
 
     void Write(std::span<const std::uint8_t> bytes);
-    // Flushes the file to disk and renames it to the destination.
+    // Gives the file the usual mode and renames it to the destination. It is not flushed to disk
+    // file by file: like a copy, a display file is only as durable as the file system makes it,
+    // and the next run makes it again; what the rename guarantees is that no reader ever sees
+    // half of it.
     void Commit();
 
   private:

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "common/failure.h"
 #include "common/utilities.h"
@@ -12,10 +14,6 @@
 
 namespace orb::swapper {
 namespace {
-
-// The names that the target's display files had, by upper-cased file name, so that a new file
-// keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
-using KeptNames = std::map<std::string, std::string>;
 
 bool IsFileOrLink(const std::filesystem::path& file) {
     struct stat st {};
@@ -28,58 +26,79 @@ void Remove(const std::filesystem::path& file) {
     if (ec) throw FailureFromErrno(ec.value(), file.string());
 }
 
-// Step one for a target: every file named name.type, in any letter case, for the three types.
-KeptNames RemoveOldDisplayFiles(const std::string& name, const SwapSettings& settings, Output& out) {
-    KeptNames kept;
-    const Settings& s = settings.record;
-    for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen}) {
-        std::string file_name = name + "." + Trim(stored);
-        if (!IsPlainFileName(file_name)) {
-            out.Line("File type " + Printable(Trim(stored)) + " does not make a plain file name; skipped.");
-            continue;
-        }
-        for (const std::string& variant : CaseVariants(settings.target, file_name)) {
-            std::filesystem::path file = std::filesystem::path(settings.target) / variant;
-            if (!IsFileOrLink(file)) continue;
-            if (FileExists(file)) Remove(file);
-            kept.try_emplace(ToUpper(file_name), variant);
+// A target's display files as they were before the swap: the files named name.type, in any letter
+// case, for the three types. Empty ones are removed by the existence test at once; the others go
+// once the new files are in place, so that a new file replaces its old one in a single rename and
+// the BBS never finds the display file missing.
+class OldDisplayFiles {
+  public:
+    OldDisplayFiles(const std::string& name, const SwapSettings& settings, Output& out)
+        : name_(name), dir_(settings.target), listing_(ListDirectory(dir_)) {
+        const Settings& s = settings.record;
+        for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen}) {
+            std::string file_name = name + "." + Trim(stored);
+            if (!IsPlainFileName(file_name)) {
+                out.Line("File type " + Printable(Trim(stored)) +
+                         " does not make a plain file name; skipped.");
+                continue;
+            }
+            for (const std::string& variant : CaseVariants(listing_, file_name)) {
+                std::filesystem::path file = dir_ / variant;
+                if (!IsFileOrLink(file)) continue;
+                // The name of the display file that a new one keeps ("logon.ans" stays "logon.ans").
+                kept_.try_emplace(ToUpper(file_name), variant);
+                if (FileExists(file) && std::find(doomed_.begin(), doomed_.end(), variant) == doomed_.end())
+                    doomed_.push_back(variant);
+            }
         }
     }
-    return kept;
-}
 
-// The name a new display file of `type` gets: the one it replaces when there was one, else
-// name + "." + the upper-cased type.
-std::string DisplayName(const KeptNames& kept, const std::string& name, const std::string& type,
-                        const SwapSettings& settings) {
-    std::string file_name = name + "." + type;
-    if (auto it = kept.find(ToUpper(file_name)); it != kept.end()) return it->second;
-    std::vector<std::string> existing = CaseVariants(settings.target, file_name);
-    for (const std::string& variant : existing)
-        if (IsFileOrLink(std::filesystem::path(settings.target) / variant)) return variant;
-    return name + "." + ToUpper(type);
-}
+    // The name a new display file of `type` gets: that of the file it replaces when there was
+    // one, else name + "." + the upper-cased type.
+    std::string NameFor(const std::string& type) const {
+        std::string file_name = name_ + "." + type;
+        if (auto it = kept_.find(ToUpper(file_name)); it != kept_.end()) return it->second;
+        for (const std::string& variant : CaseVariants(listing_, file_name))
+            if (IsFileOrLink(dir_ / variant)) return variant;
+        return name_ + "." + ToUpper(type);
+    }
+
+    void Replaced(const std::string& file_name) { std::erase(doomed_, file_name); }
+
+    // Removes the old display files that no new file has replaced.
+    void RemoveRest() {
+        for (const std::string& variant : doomed_) Remove(dir_ / variant);
+        doomed_.clear();
+    }
+
+  private:
+    std::string name_;
+    std::filesystem::path dir_;
+    std::vector<std::string> listing_;
+    std::map<std::string, std::string> kept_;  // upper-cased name.type -> the name it had
+    std::vector<std::string> doomed_;
+};
 
 std::string Describe(const Screen& screen, std::string_view title) {
     return screen.from_archive ? Printable(title) + " from " + Printable(screen.origin)
                                : Printable(screen.origin);
 }
 
-// Installs `title` as `name` with `type`; returns the file written, or nothing when no such
-// screen was found.
-std::optional<std::filesystem::path> InstallScreen(std::string_view title, const std::string& name,
-                                                   const std::string& type, const KeptNames& kept,
-                                                   const SwapSettings& settings, ScreenSource& screens,
-                                                   Output& out) {
+// Installs `title` as the target's display file of `type`; returns the file written, or nothing
+// when no such screen was found.
+std::optional<std::filesystem::path> InstallScreen(std::string_view title, const std::string& type,
+                                                   OldDisplayFiles& old, const SwapSettings& settings,
+                                                   ScreenSource& screens, Output& out) {
     if (screens.has_archive()) {
         screens.RequireArchive();
         out.Line(Printable(title));
     }
     std::optional<Screen> screen = screens.Find(title);
     if (!screen) return std::nullopt;
-    std::string display_name = DisplayName(kept, name, type, settings);
+    std::string display_name = old.NameFor(type);
     std::filesystem::path destination = std::filesystem::path(settings.target) / display_name;
     ScreenSource::Install(*screen, destination);
+    old.Replaced(display_name);
     out.Line("Copied " + Describe(*screen, title) + " to " + Printable(settings.target + display_name));
     return destination;
 }
@@ -90,7 +109,7 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
                 ScreenSource& screens, Output& out) {
     const std::string name = Trim(target.target_name);
     if (name.empty() || target.on_off != 1) return;
-    out.Line("!" + Printable(name) + "!");
+    out.Line(std::string("!") + Printable(name) + "!");
     if (!IsPlainFileName(name)) {
         out.Line("Target name " + Printable(name) + " is not a plain file name; target skipped.");
         return;
@@ -102,8 +121,11 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
         return;
     }
 
-    KeptNames kept = RemoveOldDisplayFiles(name, settings, out);
-    if (title.empty()) return;
+    OldDisplayFiles old(name, settings, out);
+    if (title.empty()) {
+        old.RemoveRest();
+        return;
+    }
 
     const std::string type = ScreenFileType(title);
     const std::string& graphic = settings.record.graphic_screen;
@@ -111,14 +133,14 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
         std::string companion =
             title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(graphic);
         if (IsPlainFileName(companion)) {
-            InstallScreen(companion, name, Trim(graphic), kept, settings, screens, out);
+            InstallScreen(companion, Trim(graphic), old, settings, screens, out);
         } else {
             out.Line("Graphic companion " + Printable(companion) + " is not a plain file name; skipped.");
         }
     }
 
-    std::optional<std::filesystem::path> installed =
-        InstallScreen(title, name, type, kept, settings, screens, out);
+    std::optional<std::filesystem::path> installed = InstallScreen(title, type, old, settings, screens, out);
+    old.RemoveRest();
     if (!installed) {
         std::string where = screens.has_archive()
                                 ? Printable(screens.archive_name()) + " or " + settings.source
