@@ -59,6 +59,7 @@ TEST_F(SwapTargetTest, LooseScreenIsCopiedUnderTheTargetNameAndStays) {
 
 TEST_F(SwapTargetTest, BlankTitleLeavesNoDisplayFile) {
     for (const char* old : {"LOGON.BBS", "logon.scr", "Logon.Rip", "LOGON.TXT"}) work.Display(old, "old");
+    work.Display("Logon.bbs", "");  // an empty old display file goes too
     Swap("");
     EXPECT_EQ(work.DisplayNames(), Names{"LOGON.TXT"});  // only the three types are display files
 }

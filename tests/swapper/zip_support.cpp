@@ -50,8 +50,12 @@ void MakeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& ent
     if (za == nullptr) throw std::runtime_error("zip_open failed");
     for (const ZipEntry& e : entries) {
         // zip_source_buffer keeps the pointer until zip_close, so hand it a copy that lives on.
-        void* copy = std::malloc(e.data.size() + 1);
-        std::memcpy(copy, e.data.data(), e.data.size());
+        // (libzip ignores an empty buffer, so an empty entry gets none.)
+        void* copy = nullptr;
+        if (!e.data.empty()) {
+            copy = std::malloc(e.data.size());
+            std::memcpy(copy, e.data.data(), e.data.size());
+        }
         zip_source_t* source = zip_source_buffer(za, copy, e.data.size(), 1);
         zip_int64_t index = zip_file_add(za, e.name.c_str(), source, ZIP_FL_ENC_RAW);
         if (index < 0) throw std::runtime_error(zip_strerror(za));
