@@ -26,10 +26,9 @@ void Remove(const std::filesystem::path& file) {
     if (ec) throw FailureFromErrno(ec.value(), file.string());
 }
 
-// A target's display files as they were before the swap: the files named name.type, in any letter
-// case, for the three types. Empty ones are removed by the existence test at once; the others go
-// once the new files are in place, so that a new file replaces its old one in a single rename and
-// the BBS never finds the display file missing.
+// Step one for a target: its display files of the three types, named name.type in any letter
+// case, are removed (an empty one by the existence test itself). Their names are kept, so that a
+// new file keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
 class OldDisplayFiles {
   public:
     OldDisplayFiles(const std::string& name, const SwapSettings& settings, Output& out)
@@ -45,10 +44,8 @@ class OldDisplayFiles {
             for (const std::string& variant : CaseVariants(listing_, file_name)) {
                 std::filesystem::path file = dir_ / variant;
                 if (!IsFileOrLink(file)) continue;
-                // The name of the display file that a new one keeps ("logon.ans" stays "logon.ans").
                 kept_.try_emplace(ToUpper(file_name), variant);
-                if (FileExists(file) && std::find(doomed_.begin(), doomed_.end(), variant) == doomed_.end())
-                    doomed_.push_back(variant);
+                if (FileExists(file)) Remove(file);
             }
         }
     }
@@ -63,20 +60,11 @@ class OldDisplayFiles {
         return name_ + "." + ToUpper(type);
     }
 
-    void Replaced(const std::string& file_name) { std::erase(doomed_, file_name); }
-
-    // Removes the old display files that no new file has replaced.
-    void RemoveRest() {
-        for (const std::string& variant : doomed_) Remove(dir_ / variant);
-        doomed_.clear();
-    }
-
   private:
     std::string name_;
     std::filesystem::path dir_;
-    std::vector<std::string> listing_;
+    std::vector<std::string> listing_;         // the Target directory before the swap
     std::map<std::string, std::string> kept_;  // upper-cased name.type -> the name it had
-    std::vector<std::string> doomed_;
 };
 
 std::string Describe(const Screen& screen, std::string_view title) {
@@ -87,7 +75,7 @@ std::string Describe(const Screen& screen, std::string_view title) {
 // Installs `title` as the target's display file of `type`; returns the file written, or nothing
 // when no such screen was found.
 std::optional<std::filesystem::path> InstallScreen(std::string_view title, const std::string& type,
-                                                   OldDisplayFiles& old, const SwapSettings& settings,
+                                                   const OldDisplayFiles& old, const SwapSettings& settings,
                                                    ScreenSource& screens, Output& out) {
     if (screens.has_archive()) {
         screens.RequireArchive();
@@ -98,7 +86,6 @@ std::optional<std::filesystem::path> InstallScreen(std::string_view title, const
     std::string display_name = old.NameFor(type);
     std::filesystem::path destination = std::filesystem::path(settings.target) / display_name;
     ScreenSource::Install(*screen, destination);
-    old.Replaced(display_name);
     out.Line("Copied " + Describe(*screen, title) + " to " + Printable(settings.target + display_name));
     return destination;
 }
@@ -122,10 +109,7 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
     }
 
     OldDisplayFiles old(name, settings, out);
-    if (title.empty()) {
-        old.RemoveRest();
-        return;
-    }
+    if (title.empty()) return;
 
     const std::string type = ScreenFileType(title);
     const std::string& graphic = settings.record.graphic_screen;
@@ -140,7 +124,6 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
     }
 
     std::optional<std::filesystem::path> installed = InstallScreen(title, type, old, settings, screens, out);
-    old.RemoveRest();
     if (!installed) {
         std::string where = screens.has_archive()
                                 ? Printable(screens.archive_name()) + " or " + settings.source
