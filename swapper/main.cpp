@@ -24,8 +24,10 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // A file-size limit must fail the write it stops (error 61), not kill the run half-way.
+    // A file-size limit must fail the write it stops (error 61), and a reader of the output that
+    // goes away (orbent | head) must cost the output only: neither may kill the run half-way.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
