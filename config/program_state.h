@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "common/records.h"
+#include "common/utilities.h"
+#include "config/holiday_tables.h"
 #include "ui/console.h"
 
 namespace orb::config {
@@ -24,6 +26,10 @@ struct ProgramState {
     // The settings editor's working record keeps its content between visits.
     Settings settings_record = Settings::Blank();
     int bbs_type = 2;
+
+    // The holiday editor's tables, kept (stale) between its runs, and the sort's pivot source.
+    HolidayTables holiday;
+    RandomSequence random;
 
     std::filesystem::path File(const char* name) const { return dir / name; }
 };

@@ -1,0 +1,108 @@
+#include "config/holiday_tables.h"
+
+#include <vector>
+
+#include "common/movable_dates.h"
+#include "common/utilities.h"
+#include "config/program_state.h"
+#include "config/spinner.h"
+
+namespace orb::config {
+namespace {
+
+std::string TwoDigits(int value) {
+    std::string digits = std::to_string(value);
+    return value >= 0 && value <= 9 ? "0" + digits : digits;
+}
+
+void Bell(ProgramState& state) { state.console.Print("\a"); }
+
+}  // namespace
+
+std::string NumberText(int value) {
+    return value < 0 ? "-" + std::to_string(-static_cast<long>(value)) : " " + std::to_string(value);
+}
+
+int TextValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 32767) break;  // the values read here are 16-bit fields
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+std::string DateText(int month, int day) { return TwoDigits(month) + "/" + TwoDigits(day); }
+
+std::string RecordNumberText(int record) { return PadRight(NumberText(record), 4); }
+
+std::string DisplayLine(bool on, std::string_view record_text, std::string_view date_text, std::string_view name) {
+    std::string line(1, on ? kOnMark : ' ');
+    line += record_text;
+    line += "  ";
+    line += date_text;
+    line += "  ";
+    line += Trim(name);
+    if (line.size() < kListLineWidth) line = PadRight(line, kListLineWidth);
+    return line;
+}
+
+void OpenMessageBand(ProgramState& state) { ui::OpenWindow(state.console, 21, 5, 22, 30, 30, 0, 1); }
+
+void BuildDatedList(ProgramState& state) {
+    HolidayTables& t = state.holiday;
+    int count = t.HolidayCount();
+    std::vector<HolidayRecord> records;
+    if (count > 0) records.assign(t.holidays.begin() + 1, t.holidays.begin() + 1 + count);
+
+    DatedLists lists = DateHolidays(state.current_year, records, [&state] { Spinner(state); });
+    t.dated_count = 0;
+    std::size_t table_dated_from = lists.dated.size();
+    if (state.current_year >= kMovableFirstYear && state.current_year <= kMovableLastYear)
+        table_dated_from -= lists.queue.size();
+    for (std::size_t i = 0; i < lists.dated.size(); ++i) {
+        if (i >= table_dated_from) Spinner(state);
+        t.dated[++t.dated_count] = std::move(lists.dated[i]);
+    }
+}
+
+void FixArray(ProgramState& state) {
+    HolidayTables& t = state.holiday;
+    BuildDatedList(state);
+    Bell(state);
+    state.console.Locate(21, 8);
+    state.console.Print(" Fixing the Array!   ");
+    for (int i = 1; i <= t.dated_count; ++i) {
+        Spinner(state);
+        const DatedHoliday& entry = t.dated[i];
+        t.list_rows[i][kRowName] = entry.holiday_name;
+        t.list_rows[i][kRowNumber] = RecordNumberText(entry.record_number);
+        t.list_rows[i][kRowDate] = DateText(entry.month, entry.day);
+    }
+    RebuildArray(state);
+}
+
+void RebuildArray(ProgramState& state) {
+    HolidayTables& t = state.holiday;
+    Bell(state);
+    state.console.Locate(21, 8);
+    state.console.Print(" Rebuilding the Array! ");
+    for (int i = 1; i <= t.dated_count; ++i) {
+        Spinner(state);
+        const auto& row = t.list_rows[i];
+        int record = TextValue(row[kRowNumber]);
+        bool on = record >= 1 && record < kTableSize && t.holidays[record].on_off == 0;
+        t.list_lines[i] = DisplayLine(on, row[kRowNumber], row[kRowDate], row[kRowName]);
+    }
+    Bell(state);
+    ui::CloseWindow(state.console);
+}
+
+}  // namespace orb::config
