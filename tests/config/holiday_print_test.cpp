@@ -115,7 +115,7 @@ std::string ExpectedPages(int count) {
         if (i == 54 || (i > 54 && (i - 54) % 54 == 0)) {
             out += "\f" + kCrLf + kCrLf + kCrLf + kCrLf + kLaterHeader + kCrLf + kRule + kCrLf;
         }
-        char date[6];
+        char date[16];
         std::snprintf(date, sizeof date, "%02d/%02d", 1 + k / 28, 1 + k % 28);
         std::string start = " \xFB  " + std::to_string(i) + " " + date;
         start.resize(14, ' ');
