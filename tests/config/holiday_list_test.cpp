@@ -18,7 +18,9 @@ class HolidayListTest : public HolidayEditorTest {
 protected:
     void Build(const std::vector<HolidayRecord>& records, int year) {
         state.current_year = year;
-        for (std::size_t i = 0; i < records.size(); ++i) state.holiday.holidays[i + 1] = records[i];
+        // As loaded from the file: texts filled to their widths.
+        for (std::size_t i = 0; i < records.size(); ++i)
+            state.holiday.holidays[i + 1] = HolidayRecord::Decode(records[i].Encode());
         config::OpenMessageBand(state);
         config::FixArray(state);
     }
