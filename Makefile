@@ -1,9 +1,12 @@
 # Front door: `make test` and `make demo`.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 10
 
-.PHONY: all deps configure build test demo clean install
+.PHONY: all deps configure build test unit-tests check-sanitize fuzz fuzz-smoke demo bench clean install
 
 all: build
 
@@ -11,13 +14,31 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DORBENT_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-test: build
+# Every test: a short run of every fuzz target on its corpus, the suite under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then the suite itself (its summary closes the output).
+test: fuzz-smoke check-sanitize unit-tests
+
+unit-tests: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+check-sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORBENT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
+
+fuzz-smoke: deps
+	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
+
+install: build
+	cmake --install $(BUILD)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

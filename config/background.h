@@ -1,0 +1,11 @@
+// The configuration program's fixed background: the light-shade field and the header band.
+#pragma once
+
+#include "config/program_state.h"
+
+namespace orb::config {
+
+// Character 176 over rows 1-23 in 7 on 0, the cyan header band with its frame and header line.
+void PaintBackground(ProgramState& state);
+
+}  // namespace orb::config
