@@ -100,7 +100,6 @@ private:
         Mouse(mouse_fn::kShowCursor);
         Event event;
         for (;;) {
-            console_.Poll();
             MouseRegisters release = Mouse(mouse_fn::kReleaseData, 0);
             if (release.m2 > 0) {
                 event.click = true;
@@ -120,7 +119,7 @@ private:
     // Acts on one event; true when it ends the edit, with `lastKey` set.
     bool Act(const Event& event, std::string& lastKey) {
         if (event.click) {
-            lastKey = std::to_string(PixelToCell(event.y)) + ":" + std::to_string(PixelToCell(event.x));
+            lastKey = std::to_string(PixelToCell(event.y) + 1) + ":" + std::to_string(PixelToCell(event.x) + 1);
             return true;
         }
         const std::string& key = event.key;
@@ -176,6 +175,9 @@ private:
             case key::kEnd:
                 pos_ = std::max(std::min(Length() + 1, maxLen_), 1);
                 PlaceCursor();
+                return false;
+            case key::kUnmapped:
+                Reject();
                 return false;
             default:
                 // Shift-Tab, the arrows up and down, PgUp, PgDn, the function keys...: the caller

@@ -1,5 +1,6 @@
-// Rounding as the toolkit's layout arithmetic does it: to the nearest integer, a half going to the
-// even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), the way BASIC's integer conversion rounds.
+// Screen arithmetic of the widgets: a real quotient is taken to the nearest integer with halves
+// going to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0), the way an integer assignment of
+// the box geometry always rounded. Written out rather than left to the FPU's rounding mode.
 #pragma once
 
 #include <cmath>
@@ -7,14 +8,14 @@
 namespace orb::ui {
 
 inline int Nearest(double value) {
-    double below = std::floor(value);
-    double fraction = value - below;
-    if (fraction > 0.5) return static_cast<int>(below) + 1;
-    if (fraction < 0.5) return static_cast<int>(below);
-    return static_cast<int>(std::fmod(below, 2.0) == 0.0 ? below : below + 1);
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    long result = static_cast<long>(floor);
+    if (fraction > 0.5 || (fraction == 0.5 && result % 2 != 0)) ++result;
+    return static_cast<int>(result);
 }
 
-// A pointer coordinate in virtual pixels (8 per cell) as a cell number counted from 1.
-inline int PixelToCell(int pixels) { return Nearest(pixels / 8.0) + 1; }
+// The pointer cell of a driver coordinate (8 virtual pixels per cell), counted from 0.
+inline int PixelToCell(int pixels) { return Nearest(pixels / 8.0); }
 
 }  // namespace orb::ui

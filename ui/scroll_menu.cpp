@@ -56,7 +56,6 @@ public:
     int Run() {
         Open();
         for (;;) {
-            console_.Poll();
             std::string key = console_.ReadKey();
             bool repeating = false;
             Action action = MouseAction(repeating);
@@ -163,8 +162,8 @@ private:
         if (enabled_ == 1 && releases == 1 && InEntryArea(lastCol_, lastRow_)) return Action::kEnter;
 
         MouseRegisters state = Mouse(mouse_fn::kState);
-        int col = PixelToCell(state.m3);
-        int row = PixelToCell(state.m4);
+        int col = PixelToCell(state.m3) + 1;
+        int row = PixelToCell(state.m4) + 1;
         lastCol_ = col;
         lastRow_ = row;
 

@@ -55,7 +55,6 @@ public:
     int Run() {
         Open();
         for (;;) {
-            console_.Poll();
             bool busy = false;
             if (Pass(busy)) break;
             if (!busy) console_.Wait();
@@ -221,8 +220,8 @@ private:
         int releases = Mouse(mouse_fn::kReleaseData, 0).m2;
         MouseRegisters state = Mouse(mouse_fn::kState);
         int buttons = state.m2;
-        int col = PixelToCell(state.m3);
-        int row = PixelToCell(state.m4);
+        int col = PixelToCell(state.m3) + 1;
+        int row = PixelToCell(state.m4) + 1;
 
         if (buttons == 0) {
             lastCol_ = col;
