@@ -14,7 +14,9 @@ constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 constexpr std::string_view kAlphanumeric = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789 ";
 
-bool OneOf(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
+bool OneOf(std::string_view set, char c) {
+    return set.find(c) != std::string_view::npos;
+}
 
 // The numeric types take a minus sign only as the first character, and nothing in front of one.
 bool SignRuleAllows(const std::string& work, int pos, char c) {
@@ -36,9 +38,10 @@ bool TypeAccepts(std::string_view type, const std::string& work, int pos, char c
 }
 
 class EditField {
-public:
-    EditField(Console& console, int row, int col, int maxLen, std::string_view type, int fillChar, int fg, int bg,
-              int doneFg, int doneBg, int insertMode, int insCursor, int ovrCursor, int enabled, int sound)
+  public:
+    EditField(Console& console, int row, int col, int maxLen, std::string_view type, int fillChar, int fg,
+              int bg, int doneFg, int doneBg, int insertMode, int insCursor, int ovrCursor, int enabled,
+              int sound)
         : console_(console),
           row_(row),
           col_(col),
@@ -81,14 +84,16 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Event {
         bool click = false;
         int x = 0, y = 0;
         std::string key;
     };
 
-    MouseRegisters Mouse(int function, int button = 0) { return AskMouse(console_, function, button, enabled_); }
+    MouseRegisters Mouse(int function, int button = 0) {
+        return AskMouse(console_, function, button, enabled_);
+    }
 
     int Length() const { return static_cast<int>(work_.size()); }
     void PlaceCursor() { console_.SetCursorPosition(row_, col_ + pos_ - 1); }
@@ -119,11 +124,13 @@ private:
     // Acts on one event; true when it ends the edit, with `lastKey` set.
     bool Act(const Event& event, std::string& lastKey) {
         if (event.click) {
-            lastKey = std::to_string(PixelToCell(event.y) + 1) + ":" + std::to_string(PixelToCell(event.x) + 1);
+            lastKey =
+                std::to_string(PixelToCell(event.y) + 1) + ":" + std::to_string(PixelToCell(event.x) + 1);
             return true;
         }
         const std::string& key = event.key;
-        if (key.size() >= 2 && key[0] == '\0') return ActOnExtended(static_cast<unsigned char>(key[1]), lastKey);
+        if (key.size() >= 2 && key[0] == '\0')
+            return ActOnExtended(static_cast<unsigned char>(key[1]), lastKey);
         char c = key[0];
         switch (c) {
             case key::kBackspace:
@@ -254,8 +261,8 @@ private:
 FieldResult GetField(Console& console, int row, int col, int maxLen, std::string_view fieldType, int fillChar,
                      int fg, int bg, int doneFg, int doneBg, int insertMode, int insCursor, int ovrCursor,
                      int enabled, int sound, std::string& text) {
-    EditField field(console, row, col, maxLen, fieldType, fillChar, fg, bg, doneFg, doneBg, insertMode, insCursor,
-                    ovrCursor, enabled, sound);
+    EditField field(console, row, col, maxLen, fieldType, fillChar, fg, bg, doneFg, doneBg, insertMode,
+                    insCursor, ovrCursor, enabled, sound);
     return field.Run(text);
 }
 

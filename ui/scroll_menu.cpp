@@ -23,7 +23,7 @@ constexpr char kDoubleLine = static_cast<char>(205);
 enum class Action { kNone, kEnter, kEscape, kReject, kDown, kUp, kJump, kPgUp, kPgDn, kHome, kEnd };
 
 class ScrollMenuBox {
-public:
+  public:
     ScrollMenuBox(Console& console, std::string& title, int top, int left, int rows,
                   std::span<const std::string> items, int fg, int bg, int hiFg, int hiBg, int sbFg, int sbBg,
                   int titleFg, int shadow, int enabled, int sound)
@@ -79,8 +79,10 @@ public:
         }
     }
 
-private:
-    MouseRegisters Mouse(int function, int button = 0) { return AskMouse(console_, function, button, enabled_); }
+  private:
+    MouseRegisters Mouse(int function, int button = 0) {
+        return AskMouse(console_, function, button, enabled_);
+    }
 
     void Open() {
         Mouse(mouse_fn::kPressData, 0);
@@ -88,7 +90,8 @@ private:
         OpenWindow(console_, top_, left_, bottom_, right_, bg_ * 16 + fg_, 3, shadow_);
         TextPage& page = console_.page();
         if (hasBar_) {
-            for (int row = top_ + 4; row <= bottom_ - 2; ++row) PrintAt(page, std::string(1, kTrack), row, right_, track_);
+            for (int row = top_ + 4; row <= bottom_ - 2; ++row)
+                PrintAt(page, std::string(1, kTrack), row, right_, track_);
             PrintAt(page, std::string(1, kUpArrow), top_ + 3, right_, track_);
             PrintAt(page, std::string(1, kDownArrow), bottom_ - 1, right_, track_);
             thumbRow_ = top_ + 4;
@@ -96,7 +99,8 @@ private:
         }
         title_ = CentredTitle(title_, width_);
         PrintAt(page, title_, top_ + 1, left_ + 1, titleAttr_);
-        std::string divider = static_cast<char>(198) + std::string(static_cast<std::size_t>(width_), kDoubleLine) +
+        std::string divider = static_cast<char>(198) +
+                              std::string(static_cast<std::size_t>(width_), kDoubleLine) +
                               static_cast<char>(181);
         PrintAt(page, divider, top_ + 2, left_, normal_);
         choice_ = 1;
@@ -141,7 +145,8 @@ private:
         int column = Nearest(left_ + (right_ - left_) / 2.0 - 1);
         const std::string line(3, kDoubleLine);
         PrintAt(page, topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : line, top_ + 2, column, normal_);
-        PrintAt(page, count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '} : line, bottom_, column, normal_);
+        PrintAt(page, count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '} : line, bottom_, column,
+                normal_);
     }
 
     const std::string& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
@@ -177,7 +182,8 @@ private:
             }
             if (!down) held_ = false;
             if (row > top_ + 3 && row < bottom_ - 1 && presses == 1) {
-                target_ = std::min(Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1), count_);
+                target_ = std::min(Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1),
+                                   count_);
                 return Action::kJump;
             }
             bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > kRepeatDelay;
@@ -212,13 +218,20 @@ private:
             return Action::kReject;
         }
         switch (static_cast<unsigned char>(key[1])) {
-            case key::kDown: return Action::kDown;
-            case key::kUp: return Action::kUp;
-            case key::kPgUp: return Action::kPgUp;
-            case key::kPgDn: return Action::kPgDn;
-            case key::kHome: return Action::kHome;
-            case key::kEnd: return Action::kEnd;
-            default: return Action::kReject;
+            case key::kDown:
+                return Action::kDown;
+            case key::kUp:
+                return Action::kUp;
+            case key::kPgUp:
+                return Action::kPgUp;
+            case key::kPgDn:
+                return Action::kPgDn;
+            case key::kHome:
+                return Action::kHome;
+            case key::kEnd:
+                return Action::kEnd;
+            default:
+                return Action::kReject;
         }
     }
 

@@ -24,7 +24,7 @@ constexpr char kTrack = static_cast<char>(176);
 enum Focus { kList = 0, kOk = 1, kCancel = 2 };
 
 class ScrollTagBox {
-public:
+  public:
     ScrollTagBox(Console& console, const std::string& title, int top, int left, int rows,
                  std::span<const std::string> items, int fg, int bg, int hiFg, int hiBg, int sbFg, int sbBg,
                  int titleFg, int shadow, int enabled, int sound, std::span<int> tags)
@@ -62,8 +62,10 @@ public:
         return Close();
     }
 
-private:
-    MouseRegisters Mouse(int function, int button = 0) { return AskMouse(console_, function, button, enabled_); }
+  private:
+    MouseRegisters Mouse(int function, int button = 0) {
+        return AskMouse(console_, function, button, enabled_);
+    }
 
     void Open() {
         Mouse(mouse_fn::kReleaseData, 0);
@@ -71,9 +73,11 @@ private:
         OpenWindow(console_, top_, left_, bottom_, right_, normal_, 2, shadow_);
         TextPage& page = console_.page();
         const std::size_t w = static_cast<std::size_t>(width_);
-        PrintAt(page, static_cast<char>(198) + std::string(w, static_cast<char>(205)) + static_cast<char>(181), top_ + 2,
-                left_, normal_);
-        PrintAt(page, static_cast<char>(195) + std::string(w, static_cast<char>(196)) + static_cast<char>(180),
+        PrintAt(page,
+                static_cast<char>(198) + std::string(w, static_cast<char>(205)) + static_cast<char>(181),
+                top_ + 2, left_, normal_);
+        PrintAt(page,
+                static_cast<char>(195) + std::string(w, static_cast<char>(196)) + static_cast<char>(180),
                 bottom_ - 3, left_, normal_);
         int titleCol = Nearest(left_ + width_ / 2.0 - static_cast<double>(title_.size()) / 2.0 + 0.5);
         PrintAt(page, title_, top_ + 1, titleCol, titleAttr_);
@@ -200,7 +204,8 @@ private:
                 topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : std::string(3, static_cast<char>(205)),
                 top_ + 2, column, normal_);
         PrintAt(page,
-                count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '} : std::string(3, static_cast<char>(196)),
+                count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '}
+                                      : std::string(3, static_cast<char>(196)),
                 bottom_ - 3, column, normal_);
     }
 
@@ -358,13 +363,27 @@ private:
         if (focus_ != kList) return;
         const double page = count_ / 5.0;
         switch (scan) {
-            case key::kUp: current_ = std::max(current_ - 1, 1); break;
-            case key::kDown: current_ = std::min(current_ + 1, count_); break;
-            case key::kPgUp: current_ = std::max(Nearest(current_ - page), 1); break;
-            case key::kPgDn: current_ = std::min(Nearest(current_ + page), count_); break;
-            case key::kEnd: current_ = count_; break;
-            case key::kHome: current_ = 1; break;
-            default: Reject(); break;
+            case key::kUp:
+                current_ = std::max(current_ - 1, 1);
+                break;
+            case key::kDown:
+                current_ = std::min(current_ + 1, count_);
+                break;
+            case key::kPgUp:
+                current_ = std::max(Nearest(current_ - page), 1);
+                break;
+            case key::kPgDn:
+                current_ = std::min(Nearest(current_ + page), count_);
+                break;
+            case key::kEnd:
+                current_ = count_;
+                break;
+            case key::kHome:
+                current_ = 1;
+                break;
+            default:
+                Reject();
+                break;
         }
         Redraw();
     }

@@ -12,7 +12,7 @@
 namespace orb::testing {
 
 class RecordingConsole : public ui::ScriptedConsole {
-public:
+  public:
     struct Frame {
         double at;
         ui::TextPage page;
@@ -61,7 +61,7 @@ public:
         return *seen;
     }
 
-private:
+  private:
     double script_time_;
     std::vector<Frame> frames_;
 };

@@ -220,7 +220,8 @@ TEST(GetField, AnEmptyFieldShowsTheFillCharacter) {
     console.Key(kEnter);
     std::string text;
     Edit(console, text, 6);
-    EXPECT_EQ(Glyphs(console.Seen(opened).page, kRow, kCol, kRow, kCol + 5), std::vector<std::string>{"░░░░░░"});
+    EXPECT_EQ(Glyphs(console.Seen(opened).page, kRow, kCol, kRow, kCol + 5),
+              std::vector<std::string>{"░░░░░░"});
     EXPECT_EQ(Glyphs(console.page(), kRow, kCol, kRow, kCol + 5), std::vector<std::string>{"      "});
 }
 

@@ -20,7 +20,7 @@ using orb::testing::RecordingConsole;
 constexpr int kTop = 5, kLeft = 20, kRight = 31, kBottom = 20;
 constexpr int kFirstRow = kTop + 3, kLastRow = kBottom - 1;
 constexpr int kHighlight = 0x4E, kTrack = 0x5D, kThumb = 0xD5;
-const std::map<char, int> kLegend = {{'N', 0x1B}, {'T', 0x1C}, {'H', kHighlight}, {'S', kTrack},
+const std::map<char, int> kLegend = {{'N', 0x1B},   {'T', 0x1C}, {'H', kHighlight}, {'S', kTrack},
                                      {'M', kThumb}, {'#', 8},    {'.', 7}};
 
 const std::string kEnter = "\r";
@@ -47,7 +47,8 @@ struct Menu {
     int enabled = 1;
 
     int Run(RecordingConsole& console) {
-        return ScrollMenu(console, title, kTop, kLeft, visRows, items, 11, 1, 14, 4, 13, 5, 12, 1, enabled, 1);
+        return ScrollMenu(console, title, kTop, kLeft, visRows, items, 11, 1, 14, 4, 13, 5, 12, 1, enabled,
+                          1);
     }
 };
 
@@ -56,7 +57,9 @@ void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
 }
 
 // The entry number shown on a row of the window.
-int EntryOnRow(const TextPage& page, int row) { return std::stoi(page.Text(row, kLeft + 7, 2)); }
+int EntryOnRow(const TextPage& page, int row) {
+    return std::stoi(page.Text(row, kLeft + 7, 2));
+}
 
 int HighlightedRow(const TextPage& page) {
     for (int row = kFirstRow; row <= kLastRow; ++row) {
@@ -65,7 +68,9 @@ int HighlightedRow(const TextPage& page) {
     return 0;
 }
 
-int HighlightedEntry(const TextPage& page) { return EntryOnRow(page, HighlightedRow(page)); }
+int HighlightedEntry(const TextPage& page) {
+    return EntryOnRow(page, HighlightedRow(page));
+}
 
 TEST(ScrollMenu, LayoutWithScrollBarAndTheTitleCentredIntoTheCallersVariable) {
     RecordingConsole console;
@@ -78,7 +83,8 @@ TEST(ScrollMenu, LayoutWithScrollBarAndTheTitleCentredIntoTheCallersVariable) {
     EXPECT_EQ(menu.visRows, 12);
 
     const TextPage& page = console.Seen(opened).page;
-    std::vector<std::string> glyphs = {"╒══════════╕  ", "│  List    │  ", "╞══════════╡  ", "│Entry 01  ↑  "};
+    std::vector<std::string> glyphs = {"╒══════════╕  ", "│  List    │  ", "╞══════════╡  ",
+                                       "│Entry 01  ↑  "};
     std::vector<std::string> attrs = {"NNNNNNNNNNNN..", "NTTTTTTTTTTN##", "NNNNNNNNNNNN##", "NHHHHHHHHHHS##"};
     for (int i = 2; i <= 11; ++i) {
         glyphs.push_back("│Entry " + std::string(i < 10 ? "0" : "") + std::to_string(i) + "  ░  ");
@@ -286,9 +292,8 @@ TEST(ScrollMenu, ShortListsShrinkTheWindowAndGoWithoutScrollBar) {
     menu.items = Entries(3);
     EXPECT_EQ(menu.Run(console), 3);
     EXPECT_EQ(menu.visRows, 3);
-    const std::vector<std::string> glyphs = {
-        "╒══════════╕", "│  List    │", "╞══════════╡", "│Entry 01  │", "│Entry 02  │", "│Entry 03  │",
-        "╘══════════╛"};
+    const std::vector<std::string> glyphs = {"╒══════════╕", "│  List    │", "╞══════════╡", "│Entry 01  │",
+                                             "│Entry 02  │", "│Entry 03  │", "╘══════════╛"};
     EXPECT_EQ(Glyphs(console.Seen(opened).page, kTop, kLeft, kTop + 6, kRight), glyphs);
 }
 

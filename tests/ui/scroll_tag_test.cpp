@@ -39,10 +39,10 @@ const std::string kEnd = key::Extended(key::kEnd);
 const std::string kF1 = key::Extended(key::kF1);
 
 // Entry 4 begins with a lower-case t and entry 17 with blanks and a T.
-const std::vector<std::string> kNames = {"Apple",  "Banana", "Cherry",  " tomato",     "Date",
-                                         "Elder",  "Fig",    "Grape",   "Honeydew",    "Kiwi",
-                                         "Lemon",  "Mango",  "Nectarine", "Orange",    "Papaya",
-                                         "Quince", "  Tangerine", "Ugli", "Vanilla",   "Watermelon"};
+const std::vector<std::string> kNames = {"Apple",  "Banana",      "Cherry",    " tomato",  "Date",
+                                         "Elder",  "Fig",         "Grape",     "Honeydew", "Kiwi",
+                                         "Lemon",  "Mango",       "Nectarine", "Orange",   "Papaya",
+                                         "Quince", "  Tangerine", "Ugli",      "Vanilla",  "Watermelon"};
 
 std::vector<std::string> Entries(std::size_t count = kNames.size()) {
     std::vector<std::string> items;
@@ -56,7 +56,8 @@ struct TagList {
     int enabled = 1;
 
     int Run(RecordingConsole& console) {
-        return ScrollTag(console, "Pick", kTop, kLeft, 10, items, 10, 1, 1, 3, 14, 5, 14, 1, enabled, 1, tags);
+        return ScrollTag(console, "Pick", kTop, kLeft, 10, items, 10, 1, 1, 3, 14, 5, 14, 1, enabled, 1,
+                         tags);
     }
     std::vector<int> Tagged() const {
         std::vector<int> entries;
@@ -78,7 +79,9 @@ int EntryNamed(const std::string& shown) {
     return 0;
 }
 
-int EntryOnRow(const TextPage& page, int row) { return EntryNamed(page.Text(row, kLeft + 1, 12)); }
+int EntryOnRow(const TextPage& page, int row) {
+    return EntryNamed(page.Text(row, kLeft + 1, 12));
+}
 
 // The entry under the highlight bar, 0 when the bar is not on the list.
 int HighlightedEntry(const TextPage& page) {
@@ -139,7 +142,7 @@ TEST(ScrollTag, KeysTagMoveAndClose) {
     std::vector<std::string> down25(25, kDown);
     down25.insert(down25.end(), {kEnter, kTab, kEnter});
     const std::vector<KeyCase> cases = {
-        {{kEnter, kEnter, kTab, kEnter}, {1, 2}},  // Enter tags and moves on
+        {{kEnter, kEnter, kTab, kEnter}, {1, 2}},   // Enter tags and moves on
         {{kEnter, kUp, kEnter, kTab, kEnter}, {}},  // a second Enter untags
         {{kSpace, kTab, kEnter}, all},
         {{kSpace, kSpace, kTab, kEnter}, {}},
@@ -151,12 +154,12 @@ TEST(ScrollTag, KeysTagMoveAndClose) {
         {down25, {20}},
         {{"t", kEnter, kTab, kEnter}, {17}},  // " tomato" starts with a lower-case t
         {{"f", kEnter, kTab, kEnter}, {7}},
-        {{"z", kEnter, kTab, kEnter}, {1}},  // no entry with Z: nothing happens, nothing sounds
-        {{kEnter, kShiftTab, kShiftTab, kEnter}, {1}},  // Shift-Tab twice: from the list to Cancel, then OK
-        {{kEnter, kTab, kTab, kEnter}, {}},  // Cancel clears
+        {{"z", kEnter, kTab, kEnter}, {1}},               // no entry with Z: nothing happens, nothing sounds
+        {{kEnter, kShiftTab, kShiftTab, kEnter}, {1}},    // Shift-Tab twice: from the list to Cancel, then OK
+        {{kEnter, kTab, kTab, kEnter}, {}},               // Cancel clears
         {{kTab, kTab, kTab, kEnter, kTab, kEnter}, {1}},  // Tab wraps back to the list
         {{kTab, kSpace, kDown, kShiftTab, kEnter, kTab, kEnter}, {1}},  // the list ignores keys without focus
-        {{kF1, kTab, kF1, kEnter}, {}, 1},  // F1 chirps on the list only
+        {{kF1, kTab, kF1, kEnter}, {}, 1},                              // F1 chirps on the list only
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const KeyCase& c = cases[n];
@@ -284,14 +287,16 @@ TEST(ScrollTag, MouseClicksTagEntriesAndPressTheButtons) {
              c.Settle();
              c.Click(kOkRow, 30);
          },
-         {3, 7}, 0},
+         {3, 7},
+         0},
         {"click on a tagged entry untags it",
          [](RecordingConsole& c) {
              c.Click(kFirstRow + 6, 30);
              c.Settle();
              c.Click(kOkRow, 30);
          },
-         {}, 0},
+         {},
+         0},
         {"click on Cancel", [](RecordingConsole& c) { c.Click(kCancelRow, 30); }, {}, 0},
         {"left click with the right button held tags all",
          [](RecordingConsole& c) {
@@ -305,7 +310,8 @@ TEST(ScrollTag, MouseClicksTagEntriesAndPressTheButtons) {
              c.Settle();
              c.Click(kOkRow, 30);
          },
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, 0},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20},
+         0},
         {"stray click outside the box chirps",
          [](RecordingConsole& c) {
              c.Click(2, 2);
@@ -313,7 +319,8 @@ TEST(ScrollTag, MouseClicksTagEntriesAndPressTheButtons) {
              c.Key(kTab);
              c.Key(kEnter);
          },
-         {7}, 1},
+         {7},
+         1},
     };
     for (const MouseCase& c : cases) {
         SCOPED_TRACE(c.what);
