@@ -16,6 +16,8 @@ inline int Nearest(double value) {
 }
 
 // The pointer cell of a driver coordinate (8 virtual pixels per cell), counted from 0.
-inline int PixelToCell(int pixels) { return Nearest(pixels / 8.0); }
+inline int PixelToCell(int pixels) {
+    return Nearest(pixels / 8.0);
+}
 
 }  // namespace orb::ui
