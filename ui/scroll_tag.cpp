@@ -148,7 +148,7 @@ class ScrollTagBox {
     std::string Shown(int i) const {
         std::string text = items_[static_cast<std::size_t>(i - 1)];
         if (Tag(i) == 1) {
-            if (text.empty()) text = " ";
+            if (text.empty()) text.push_back(' ');
             text[0] = kTagMark;
         }
         return text;
