@@ -69,23 +69,29 @@ double CpuSeconds(long pid) {
 }
 
 bool IdleCpuInTmux() {
-    const std::string socket = "orb-bench-" + std::to_string(getpid());
+    // The server's socket in a directory of its own, removed afterwards.
+    char dir[] = "/tmp/orb-bench.XXXXXX";
+    if (mkdtemp(dir) == nullptr) return false;
+    const std::string socket = std::string(dir) + "/tmux.socket";
     int status = 0;
-    Run({"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-e",
+    Run({"tmux", "-S", socket, "-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-e",
          "LANG=C.UTF-8", BENCH_MENU},
         &status);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::printf("idle CPU: could not start tmux\n");
+        rmdir(dir);
         return false;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long pid = std::atol(Run({"tmux", "-L", socket, "display", "-p", "#{pane_pid}"}).c_str());
+    const long pid = std::atol(Run({"tmux", "-S", socket, "display", "-p", "#{pane_pid}"}).c_str());
     const double cpu_before = CpuSeconds(pid);
     const auto wall_before = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     const double cpu_after = CpuSeconds(pid);
     const double wall = std::chrono::duration<double>(Clock::now() - wall_before).count();
-    Run({"tmux", "-L", socket, "kill-server"});
+    Run({"tmux", "-S", socket, "kill-server"});
+    unlink(socket.c_str());
+    rmdir(dir);
     if (pid <= 0 || cpu_before < 0 || cpu_after < 0) {
         std::printf("idle CPU: the menu program was not found\n");
         return false;

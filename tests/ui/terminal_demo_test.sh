@@ -8,11 +8,11 @@ export LC_ALL=C.UTF-8
 
 demo=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/orb-termtest.XXXXXX")
-socket="orb-termtest-$$-$RANDOM"
+socket="$work/tmux.socket"
 failures=0
 
 cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null
+    tmux -S "$socket" kill-server 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,12 +20,12 @@ trap cleanup EXIT
 fail() {
     echo "FAIL ($run): $*"
     echo "--- pane ---"
-    tmux -L "$socket" capture-pane -p -t orb 2>/dev/null
+    tmux -S "$socket" capture-pane -p -t orb 2>/dev/null
     echo "------------"
     failures=$((failures + 1))
 }
 
-pane() { tmux -L "$socket" capture-pane -p -t orb; }
+pane() { tmux -S "$socket" capture-pane -p -t orb; }
 
 # Waits up to five seconds for the pane to show a text.
 wait_for() {
@@ -58,13 +58,13 @@ locate() {
 }
 
 # An SGR mouse report: button code, column, row, M for a press or m for a release.
-mouse() { tmux -L "$socket" send-keys -t orb -l $'\033'"[<$1;$2;$3$4"; }
+mouse() { tmux -S "$socket" send-keys -t orb -l $'\033'"[<$1;$2;$3$4"; }
 
 # The program under test runs in a pane of its own; around it, the pane records its exit status
 # and the terminal settings before and after it, so the test sees that they were put back.
 start() {
     rm -f "$work"/choice "$work"/status "$work"/before "$work"/after
-    tmux -L "$socket" -f /dev/null new-session -d -s orb -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
+    tmux -S "$socket" -f /dev/null new-session -d -s orb -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
         bash -c 'stty -g >"$2/before"; "$1" "$2/choice"; echo $? >"$2/status"; stty -g >"$2/after"; \
                  printf "PROGRAM ENDED\n"; sleep 600' orb-pane "$demo" "$work"
     wait_for "Main Menu" || fail "the menu did not appear"
@@ -78,24 +78,24 @@ finish() {
         fail "choice \"$(cat "$work/choice" 2>/dev/null)\", expected $expected_choice"
     cmp -s "$work/before" "$work/after" || fail "terminal settings not restored"
     local modes
-    modes=$(tmux -L "$socket" display -p -t orb \
+    modes=$(tmux -S "$socket" display -p -t orb \
         'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag} keypad=#{keypad_cursor_flag} cursor=#{cursor_flag}')
     [ "$modes" = "alternate=0 mouse=000 keypad=0 cursor=1" ] || fail "terminal modes left on: $modes"
     pane | grep -qF "Main Menu" && fail "the menu is still on the screen"
-    tmux -L "$socket" kill-server 2>/dev/null
+    tmux -S "$socket" kill-server 2>/dev/null
 }
 
 run="keyboard"
 start
 expect_shown "┌──────────────┐" "│  Main Menu   │" "╞══════════════╡" "│ Target files │" "└──────────────┘" \
     " Terminal console test"
-tmux -L "$socket" send-keys -t orb Down
+tmux -S "$socket" send-keys -t orb Down
 sleep 0.3
-tmux -L "$socket" send-keys -t orb Enter
+tmux -S "$socket" send-keys -t orb Enter
 wait_for "< OK >" || fail "the OK box did not appear"
 expect_shown "╔" "╗" "║ You chose item 2." "╟" "╚"
 pane | grep -qF "Main Menu" && fail "the menu was not taken off the screen"
-tmux -L "$socket" send-keys -t orb Enter
+tmux -S "$socket" send-keys -t orb Enter
 finish 2
 
 run="mouse"
@@ -114,10 +114,10 @@ finish 3
 
 run="escape"
 start
-tmux -L "$socket" send-keys -t orb Escape
+tmux -S "$socket" send-keys -t orb Escape
 wait_for "< OK >" || fail "the OK box did not appear after Escape"
 expect_shown "You chose item 0."
-tmux -L "$socket" send-keys -t orb Enter
+tmux -S "$socket" send-keys -t orb Enter
 finish 0
 
 if [ "$failures" -ne 0 ]; then
