@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "common/data_files.h"
 #include "common/records.h"
 #include "ui/console.h"
 
@@ -24,6 +25,9 @@ struct ProgramState {
     // The settings editor's working record keeps its content between visits.
     Settings settings_record = Settings::Blank();
     int bbs_type = 2;
+
+    // The target-file editor's table: read from SWAP.DAT at every entry, written on a confirmed save.
+    Targets targets{};
 
     std::filesystem::path File(const char* name) const { return dir / name; }
 };
