@@ -59,15 +59,15 @@ public:
     virtual double Timer() = 0;
     // A tone of `hz` for `ticks` timer ticks; the terminal can only ring its bell.
     virtual void Tone(int hz, double ticks) = 0;
+    // The console bell (character 7 written to the console).
+    virtual void Bell() = 0;
     // True on a colour display, false on a monochrome one.
     virtual bool ColourDisplay() const = 0;
 
-    // The text cursor: shown or hidden, its cell, and its shape as scan lines start..7.
+    // The text cursor: shown or hidden, its cell, and its shape as scan lines start..7. As on the
+    // PC there is one cursor: output at the cursor (below) goes where it is and moves it on.
     void SetCursorVisible(bool visible) { cursor_visible_ = visible; }
-    void SetCursorPosition(int row, int col) {
-        cursor_row_ = row;
-        cursor_col_ = col;
-    }
+    void SetCursorPosition(int row, int col) { Locate(row, col); }
     void SetCursorShape(int start, int stop) {
         cursor_start_ = start;
         cursor_stop_ = stop;
@@ -89,11 +89,12 @@ public:
     }
     // Blanks the page in the current colours and puts the output cursor at row 1, column 1.
     void Cls();
-    int output_row() const { return out_row_; }
-    int output_col() const { return out_col_; }
+    int output_row() const { return cursor_row_; }
+    int output_col() const { return cursor_col_; }
 
 protected:
-    // Where the text cursor is drawn (1-based).
+    // Where the text cursor is drawn (1-based). After a character written in column 80 the column
+    // is 81 until the next character wraps to the next row; the cursor is then drawn in column 80.
     int cursor_row() const { return cursor_row_; }
     int cursor_col() const { return cursor_col_; }
 
@@ -105,7 +106,6 @@ private:
     int cursor_row_ = 1, cursor_col_ = 1;
     int cursor_start_ = 6, cursor_stop_ = 7;
     int attr_ = 7;
-    int out_row_ = 1, out_col_ = 1;
 };
 
 // The mouse driver pass-through: with enabled == 1 the call goes to the driver and its registers

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace orb::ui {
 
@@ -14,7 +15,7 @@ public:
 
     // Events from the backend. Cells count from 1; the pointer goes to the cell's top-left pixel.
     void MoveToCell(int row, int col);
-    void Press(int button);    // 0 left, 1 right
+    void Press(int button);  // 0 left, 1 right
     void Release(int button);
 
     // One driver call: m1 is the function number; the registers are read and written back as the
@@ -24,6 +25,9 @@ public:
     bool cursor_visible() const { return cursor_counter_ == 0; }
     int row() const { return y_ / 8 + 1; }
     int col() const { return x_ / 8 + 1; }
+    // How the software text cursor shows over a cell (function 10's masks): the cell's character
+    // and attribute ANDed with the screen mask, then XORed with the cursor mask.
+    void CursorCell(std::uint8_t& ch, std::uint8_t& attr) const;
 
 private:
     struct Counts {
@@ -32,10 +36,12 @@ private:
     };
     bool installed_ = false;
     int x_ = 0, y_ = 0;
-    int buttons_ = 0;       // bit 0 left, bit 1 right
+    int buttons_ = 0;  // bit 0 left, bit 1 right
     // The driver's cursor counter: function 1 raises it (never above 0), function 2 lowers it;
     // the cursor shows while it is 0, as with the real driver.
     int cursor_counter_ = -1;
+    // The driver's default software cursor inverts the cell.
+    std::uint16_t screen_mask_ = 0x77FF, cursor_mask_ = 0x7700;
     std::array<Counts, 2> counts_{};
 };
 
