@@ -230,7 +230,8 @@ TEST_F(TargetEditorTest, TheTagListShowsNumberedEntriesBesideTheKeyPanel) {
     EXPECT_EQ(Text(17, kCol + 1, 29), PadRight("10", 29));
     EXPECT_EQ(Text(6, 3, 3), "ESC");
     EXPECT_EQ(Attr(6, 3), 1 * 16 + 13);
-    EXPECT_EQ(Text(16, 3, 9), std::string{static_cast<char>(24), ' ', static_cast<char>(25), ' '} + "Moves");
+    const std::string arrows = {static_cast<char>(24), ' ', static_cast<char>(25), ' '};
+    EXPECT_EQ(Text(16, 3, 9), arrows + "Moves");
     EXPECT_EQ(Text(17, 3, 10), "the Cursor");
 }
 
