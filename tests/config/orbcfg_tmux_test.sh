@@ -5,7 +5,7 @@
 set -u
 unset TMUX
 
-binary=${1:?usage: orbcfg_tmux_test.sh path/to/orbcfg}
+binary=$(realpath "${1:?usage: orbcfg_tmux_test.sh path/to/orbcfg}")
 command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
 
 work=$(mktemp -d)
@@ -41,10 +41,17 @@ wait_for() {
     fail "never showed: $text"
 }
 
-pane_dead() { [ "$(tmx display-message -p -t orbcfg '#{pane_dead}' 2>/dev/null)" = 1 ]; }
+# tmux does not always reap a pane's process (its exit status then never shows), so a small
+# wrapper records the status in a file.
+cat >"$work/run" <<'RUN'
+#!/usr/bin/env bash
+"$1"
+echo $? >"$2.tmp" && mv "$2.tmp" "$2"
+RUN
+chmod +x "$work/run"
 
-LANG=C.UTF-8 LC_ALL=C.UTF-8 tmx new-session -d -s orbcfg -x 80 -y 25 -c "$work/bbs" "$binary" ||
-    fail "tmux would not start"
+LANG=C.UTF-8 LC_ALL=C.UTF-8 tmx new-session -d -s orbcfg -x 80 -y 25 -c "$work/bbs" \
+    "$work/run" "$binary" "$work/status" || fail "tmux would not start"
 
 # Start-up: header band and main menu.
 wait_for "Orbent! v4.0"
@@ -71,21 +78,22 @@ wait_for "Edit Holiday Database"
 tmx send-keys -t orbcfg Up Enter
 
 for _ in $(seq 1 100); do
-    pane_dead && break
+    [ -f "$work/status" ] && break
     sleep 0.1
 done
-pane_dead || fail "orbcfg did not end after EXIT"
-
-status=$(tmx display-message -p -t orbcfg '#{pane_dead_status}')
+[ -f "$work/status" ] || fail "orbcfg did not end after EXIT"
+status=$(cat "$work/status")
 [ "$status" = 0 ] || fail "exit status $status"
 
-screen=$(tmx capture-pane -p -t orbcfg)
+# With the history: tmux itself scrolls a dead pane by a line.
+screen=$(tmx capture-pane -p -S - -t orbcfg)
 grep -qF "REMEMBER. . .  If you added new holidays, make sure you:" <<<"$screen" || fail "closing notice missing"
 grep -qF "form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS" <<<"$screen" || fail "closing notice cut short"
 grep -qF "Orbent! Database Management" <<<"$screen" && fail "the full-screen display was left behind"
 
 # The notice keeps its colours: light red on cyan.
-tmx capture-pane -p -e -t orbcfg | grep -F "REMEMBER" | grep -qE $'\e\\[[0-9;]*(91|46)' ||
+coloured=$(tmx capture-pane -p -e -S - -t orbcfg)
+grep -qE $'\e\\[([0-9;]*;)?91[;m]' <<<"$coloured" && grep -qE $'\e\\[([0-9;]*;)?46[;m]' <<<"$coloured" ||
     fail "closing notice not in colour"
 
 # The files written: the defaults of a first run.

@@ -159,7 +159,7 @@ TEST_F(TargetEditorTest, EscapeNeverLeavesTheListOrTheForm) {
     Escape();
     EXPECT_FALSE(Finishes(TargetEditor));
     EXPECT_NE(Title().find(" Target File # 1 "), std::string::npos);
-    EXPECT_EQ(state().console.pool().Depth(), 2);  // the list and the form
+    EXPECT_EQ(state().console.pool().Depth(), 1);  // the form; the list closed when it returned
     EXPECT_EQ(Bytes(kTargetsFile), before);
 }
 
