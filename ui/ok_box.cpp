@@ -1,0 +1,84 @@
+#include "ui/ok_box.h"
+
+#include <algorithm>
+
+#include "common/utilities.h"
+#include "ui/rounding.h"
+
+namespace orb::ui {
+namespace {
+
+constexpr int kShowCursor = 1, kHideCursor = 2, kReleaseData = 6;
+constexpr int kLeft = 0, kRight = 1;
+
+void MouseFunction(Console& console, int function, int enabled) {
+    int m1 = function, m2 = 0, m3 = 0, m4 = 0;
+    MouseCall(console, m1, m2, m3, m4, enabled);
+}
+
+struct Release {
+    int count = 0, x = 0, y = 0;
+};
+
+Release ReleaseData(Console& console, int button, int enabled) {
+    int m1 = kReleaseData, m2 = button, m3 = 0, m4 = 0;
+    MouseCall(console, m1, m2, m3, m4, enabled);
+    return {m2, m3, m4};
+}
+
+}  // namespace
+
+void OkBox(Console& console, int row, int col, int fg, int bg, int textFg, const std::string& line1,
+           const std::string& line2, int& shadow, int enabled, int sound) {
+    MouseFunction(console, kHideCursor, enabled);
+    ReleaseData(console, kRight, enabled);
+    ReleaseData(console, kLeft, enabled);
+
+    const int w = std::max({static_cast<int>(line1.size()), static_cast<int>(line2.size()), 6});
+    const int frameAttr = bg * 16 + fg;
+    const int textAttr = bg * 16 + textFg;
+    const int buttonAttr = bg * 16 + 15;
+    // The button sits centred under the text: " < OK >" with its leading blank at okX.
+    const int okX = col + (w + 1) / 2 - 3;
+    shadow = 1;
+    OpenWindow(console, row, col, row + 5, col + w + 1, frameAttr, 1, shadow);
+
+    TextPage& page = console.page();
+    const std::string divider = std::string(1, '\xC7') + std::string(w, '\xC4') + '\xB6';
+    PrintAt(page, divider, row + 3, col, frameAttr);
+    PrintAt(page, line1, row + 1, col + 1, textAttr);
+    PrintAt(page, line2, row + 2, col + 1, textAttr);
+    PrintAt(page, " < OK >", row + 4, okX, buttonAttr);
+    MouseFunction(console, kShowCursor, enabled);
+
+    // Keys typed before the box appeared must not acknowledge it unread.
+    console.Poll();
+    while (!console.ReadKey().empty()) {
+    }
+
+    for (;;) {
+        console.Poll();
+        const std::string key = ToUpper(console.ReadKey());
+        const Release release = ReleaseData(console, kLeft, enabled);
+        if (release.count <= 0 && key.empty()) {
+            console.Wait();
+            continue;
+        }
+        if (release.count > 0) {
+            // A click (any key of the same pass is dropped): only the six cells of "< OK >" count.
+            const int mc = PixelToCell(release.x);
+            const int mr = PixelToCell(release.y) + 1;
+            if (mr == row + 4 && mc > okX - 1 && mc < okX + 6) break;
+            Chirp(console, sound);
+            continue;
+        }
+        if (key == std::string(1, key::kEnter) || key == "O" || key == std::string(1, key::kEscape)) break;
+        Chirp(console, sound);
+    }
+
+    MouseFunction(console, kHideCursor, enabled);
+    CloseWindow(console);
+    MouseFunction(console, kShowCursor, enabled);
+}
+
+}  // namespace orb::ui
