@@ -29,11 +29,12 @@ void PaintBackground(ProgramState& state) {
 
     const std::string rule(76, static_cast<char>(196));
     ui::PrintAt(page, static_cast<char>(218) + rule + static_cast<char>(191), 1, 2, kFrameAttr);
-    ui::PrintAt(page, static_cast<char>(179) + std::string(76, ' ') + static_cast<char>(179), 2, 2, kFrameAttr);
+    ui::PrintAt(page, static_cast<char>(179) + std::string(76, ' ') + static_cast<char>(179), 2, 2,
+                kFrameAttr);
     ui::PrintAt(page, static_cast<char>(192) + rule + static_cast<char>(217), 3, 2, kFrameAttr);
 
-    const std::string header = std::string(" ") + kTitle + " v" + kVersion + std::string(30, ' ') + kCredit1 + " " +
-                               kCredit2 + " " + kCredit3 + " ";
+    const std::string header = std::string(" ") + kTitle + " v" + kVersion + std::string(30, ' ') + kCredit1 +
+                               " " + kCredit2 + " " + kCredit3 + " ";
     ui::PrintAt(page, header, 2, 3, kBandAttr);
 }
 

@@ -15,8 +15,8 @@ bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
             if (failure.number() != failure::kDeviceFault) HandleFailure(state, failure);
             ShowMouse(state);
             int choice = ui::ChooseBox(state.console, 8, 20, " Printer ERROR!  Please check that    ",
-                                       " your printer has power or is online! ", "< RETRY >", "< CANCEL >", 3, 3,
-                                       15, 1, 12, 13, 1, state.mouse_present, 1);
+                                       " your printer has power or is online! ", "< RETRY >", "< CANCEL >", 3,
+                                       3, 15, 1, 12, 13, 1, state.mouse_present, 1);
             HideMouse(state);
             if (choice == 1) continue;
             // The print step's windows (the printing notice and what lies under it) go away with it.

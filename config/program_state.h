@@ -16,10 +16,10 @@ struct ProgramState {
     ui::Console& console;
     std::filesystem::path dir;  // the working directory holding the data files
 
-    int mouse_present = 0;   // MousePresent: passed to every widget and mouse call
+    int mouse_present = 0;  // MousePresent: passed to every widget and mouse call
     int video_type = 0;
-    int current_year = 0;    // CurrentYear
-    int print_cancelled = 0; // PrintCancelled: 99 after the user cancelled a printer failure
+    int current_year = 0;     // CurrentYear
+    int print_cancelled = 0;  // PrintCancelled: 99 after the user cancelled a printer failure
     int last_main_choice = 1;
 
     // The settings editor's working record keeps its content between visits.

@@ -19,12 +19,12 @@ enum Item { kGraphicSupport = 9, kClearScreen = 10, kSeparator = 11, kCancel = 1
 constexpr int kEditAttr = 15 + 3 * 16;
 
 class SettingsSession {
-public:
+  public:
     explicit SettingsSession(ProgramState& state) : state_(state), record_(state.settings_record) {}
 
     void Run();
 
-private:
+  private:
     void Load();
     void ReadStoredPackage();
     void ApplyDefaults();
@@ -108,8 +108,8 @@ void SettingsSession::EditText(int item) {
     ui::PrintAt(console.page(), setting.prompt, 9, 24, kEditAttr);
     ShowMouse(state_);
     std::string text = working_[item - 1];
-    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(setting.width), "x", 176, 11, 1, 14, 1,
-                                        0, 1, 1, state_.mouse_present, 1, text);
+    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(setting.width), "x", 176, 11, 1, 14,
+                                        1, 0, 1, 1, state_.mouse_present, 1, text);
     // ESC does not undo: what was typed is kept, whatever key ended the edit.
     record_.*setting.field = PadRight(edit.result, setting.width);
     HideMouse(state_);
@@ -130,8 +130,8 @@ void SettingsSession::ChoosePackage(bool& rebuild) {
 // True to go ahead; ESC counts as OK. The pointer is hidden once, on leaving the editor.
 bool SettingsSession::Confirm(const std::string& line1) {
     ShowMouse(state_);
-    int choice = ui::ChooseBox(state_.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3, 13, 4,
-                               14, 9, 1, state_.mouse_present, 1);
+    int choice = ui::ChooseBox(state_.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3,
+                               13, 4, 14, 9, 1, state_.mouse_present, 1);
     return choice != 2;
 }
 
@@ -155,8 +155,8 @@ void SettingsSession::Run() {
         reread_package = rebuild = false;
 
         ShowMouse(state_);
-        int choice = ui::PopUpMenu(state_.console, title, 5, 18, items_, 10, 1, 14, 4, 14, 1, state_.mouse_present,
-                                   1, first);
+        int choice = ui::PopUpMenu(state_.console, title, 5, 18, items_, 10, 1, 14, 4, 14, 1,
+                                   state_.mouse_present, 1, first);
         HideMouse(state_);
         first = choice;
 

@@ -12,10 +12,10 @@ const std::array<TextSetting, kTextSettings>& TextSettings() {
          ShownCase::kProper},
         {" Source Path: ", " Enter Source Path ", 57, width::kPath, "C:\\WC30\\EVENT1\\SCREENS\\",
          &Settings::source_path, ShownCase::kUpper},
-        {" Target Path: ", " Enter Target Path ", 57, width::kPath, "C:\\WC30\\DISP\\", &Settings::target_path,
-         ShownCase::kUpper},
-        {" Archive File: ", " Enter Archive File Name ", 57, width::kArchive, nullptr, &Settings::archive_file,
-         ShownCase::kUpper},
+        {" Target Path: ", " Enter Target Path ", 57, width::kPath, "C:\\WC30\\DISP\\",
+         &Settings::target_path, ShownCase::kUpper},
+        {" Archive File: ", " Enter Archive File Name ", 57, width::kArchive, nullptr,
+         &Settings::archive_file, ShownCase::kUpper},
         {" ASCII Screen: ", " Enter ASCII File Type (ex. BBS) ", 57, width::kFileType, "BBS",
          &Settings::ascii_screen, ShownCase::kUpper},
         {" ANSI Screen: ", " Enter ANSI File Type (ex. SCR) ", 57, width::kFileType, "SCR",
@@ -33,13 +33,20 @@ std::string WorkingValue(const TextSetting& setting, const Settings& record) {
 
 std::string ClearScreenText(int bbs_type) {
     switch (bbs_type) {
-        case 1: return PadRight("Disabled", 24);
-        case 2: return "Wildcat! 3.x   (@CLS@)  ";
-        case 3: return "Renegade       (@7)     ";
-        case 4: return "Spitfire        n/a     ";
-        case 5: return "PCBoard         (@cls@) ";
-        case 6: return "RYBBS           n/a     ";
-        default: return std::string(24, ' ');
+        case 1:
+            return PadRight("Disabled", 24);
+        case 2:
+            return "Wildcat! 3.x   (@CLS@)  ";
+        case 3:
+            return "Renegade       (@7)     ";
+        case 4:
+            return "Spitfire        n/a     ";
+        case 5:
+            return "PCBoard         (@cls@) ";
+        case 6:
+            return "RYBBS           n/a     ";
+        default:
+            return std::string(24, ' ');
     }
 }
 

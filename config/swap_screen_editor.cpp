@@ -36,7 +36,8 @@ void DrawKeyPanel(ui::Console& console) {
         {16, 7, 14, "Moves"},
         {17, 3, 14, "the Cursor"},
     };
-    for (const Line& line : lines) ui::PrintAt(console.page(), line.text, line.row, line.col, 1 * 16 + line.fg);
+    for (const Line& line : lines)
+        ui::PrintAt(console.page(), line.text, line.row, line.col, 1 * 16 + line.fg);
 }
 
 // " 1  SCREEN.BBS": the number column of four, then the text, all filled to 30.
@@ -50,8 +51,8 @@ std::string EditScreen(ProgramState& state, int s, const std::string& text) {
     ui::PrintAt(console.page(), " Please Enter Swap Screen # " + std::to_string(s) + " ", 6, 25, kPromptAttr);
     ShowMouse(state);
     std::string start = text;
-    ui::FieldResult edit = ui::GetField(console, 8, 25, static_cast<int>(width::kScreenTitle), "x", 176, 12, 5, 10,
-                                        2, 0, 1, 1, state.mouse_present, 1, start);
+    ui::FieldResult edit = ui::GetField(console, 8, 25, static_cast<int>(width::kScreenTitle), "x", 176, 12,
+                                        5, 10, 2, 0, 1, 1, state.mouse_present, 1, start);
     HideMouse(state);
     ui::CloseWindow(console);
     return edit.result;
@@ -87,9 +88,11 @@ void SwapScreenEditor(ProgramState& state, int target) {
 
         if (tagged == 0) {
             // An all-empty list leaves the target's screens as they were.
-            bool any = std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
+            bool any =
+                std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); });
             if (any)
-                for (int s = 0; s < kScreens; ++s) record.swap_screens[s] = PadRight(texts[s], width::kScreenTitle);
+                for (int s = 0; s < kScreens; ++s)
+                    record.swap_screens[s] = PadRight(texts[s], width::kScreenTitle);
             ui::CloseWindow(console);  // the key panel
             return;
         }

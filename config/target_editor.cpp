@@ -18,14 +18,28 @@ constexpr std::size_t kFormWidth = 30;
 constexpr int kEditAttr = 15 + 3 * 16;
 
 enum ListItem { kListSeparator = 11, kListOk = 12, kListCancel = 13 };
-enum FormItem { kName = 1, kSwitch = 2, kFlagged = 3, kSequence = 4, kLastCopied = 5, kScreens = 6, kDone = 8 };
+enum FormItem {
+    kName = 1,
+    kSwitch = 2,
+    kFlagged = 3,
+    kSequence = 4,
+    kLastCopied = 5,
+    kScreens = 6,
+    kDone = 8
+};
 
 // BASIC's STR$: a blank in place of the sign of a number that is not negative.
-std::string NumberText(int value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+std::string NumberText(int value) {
+    return (value >= 0 ? " " : "") + std::to_string(value);
+}
 
-std::string OnOff(int value) { return value != 0 ? " On " : " Off "; }
+std::string OnOff(int value) {
+    return value != 0 ? " On " : " Off ";
+}
 
-std::int16_t Toggled(std::int16_t value) { return value == 0 ? 1 : 0; }
+std::int16_t Toggled(std::int16_t value) {
+    return value == 0 ? 1 : 0;
+}
 
 // A missing or empty SWAP.DAT is replaced at once by ten blank records.
 void LoadOrCreate(ProgramState& state) {
@@ -63,8 +77,8 @@ void EditName(ProgramState& state, TargetRecord& target) {
     ui::PrintAt(console.page(), " Enter TargetFile Title (max 8) ", 9, 24, kEditAttr);
     ShowMouse(state);
     std::string text = ToUpper(Trim(target.target_name));
-    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(width::kTargetName), "x", 176, 11, 1, 14,
-                                        1, 0, 1, 1, state.mouse_present, 1, text);
+    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(width::kTargetName), "x", 176, 11,
+                                        1, 14, 1, 0, 1, 1, state.mouse_present, 1, text);
     target.target_name = PadRight(edit.result, width::kTargetName);  // stored as typed
     HideMouse(state);
     ui::CloseWindow(console);
@@ -83,18 +97,30 @@ void TargetForm(ProgramState& state, int n) {
             rebuild = false;
         }
         ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 1, 3, 14, 1, state.mouse_present, 1,
-                                   first);
+        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 1, 3, 14, 1,
+                                   state.mouse_present, 1, first);
         HideMouse(state);
         first = choice;
         switch (choice) {
-            case kName: EditName(state, target); break;
-            case kSwitch: target.on_off = Toggled(target.on_off); break;
-            case kFlagged: target.flagged = Toggled(target.flagged); break;
-            case kSequence: target.sequence_type = Toggled(target.sequence_type); break;
-            case kScreens: SwapScreenEditor(state, n); break;
-            case kDone: return;
-            default: continue;  // ESC, Last Copied and the separator change nothing
+            case kName:
+                EditName(state, target);
+                break;
+            case kSwitch:
+                target.on_off = Toggled(target.on_off);
+                break;
+            case kFlagged:
+                target.flagged = Toggled(target.flagged);
+                break;
+            case kSequence:
+                target.sequence_type = Toggled(target.sequence_type);
+                break;
+            case kScreens:
+                SwapScreenEditor(state, n);
+                break;
+            case kDone:
+                return;
+            default:
+                continue;  // ESC, Last Copied and the separator change nothing
         }
         rebuild = true;
     }
@@ -103,19 +129,22 @@ void TargetForm(ProgramState& state, int n) {
 // True to go ahead; ESC counts as OK.
 bool Confirm(ProgramState& state, const std::string& line1) {
     ShowMouse(state);
-    return ui::ChooseBox(state.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3, 13, 4, 14, 9,
-                         1, state.mouse_present, 1) != 2;
+    return ui::ChooseBox(state.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3, 13, 4,
+                         14, 9, 1, state.mouse_present, 1) != 2;
 }
 
 }  // namespace
 
-std::string TargetTitle(int target) { return " Target File #" + NumberText(target) + " "; }
+std::string TargetTitle(int target) {
+    return " Target File #" + NumberText(target) + " ";
+}
 
 void TargetEditor(ProgramState& state) {
     LoadOrCreate(state);
 
     std::array<std::string, 13> items;
-    for (int n = 1; n <= kTargetCount; ++n) items[n - 1] = PadRight(" Target File #" + std::to_string(n), kListWidth);
+    for (int n = 1; n <= kTargetCount; ++n)
+        items[n - 1] = PadRight(" Target File #" + std::to_string(n), kListWidth);
     items[kListSeparator - 1] = std::string(kListWidth, static_cast<char>(196));
     items[kListOk - 1] = std::string(10, ' ') + "OK" + std::string(11, ' ');
     items[kListCancel - 1] = std::string(8, ' ') + "CANCEL" + std::string(9, ' ');
@@ -124,8 +153,8 @@ void TargetEditor(ProgramState& state) {
     int first = 1;
     for (;;) {
         ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 12, 7, 14, 1, state.mouse_present, 1,
-                                   first);
+        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 12, 7, 14, 1,
+                                   state.mouse_present, 1, first);
         HideMouse(state);
         first = choice;
         if (choice >= 1 && choice <= kTargetCount) {

@@ -17,7 +17,7 @@
 namespace orb::config {
 
 class ConfigTest : public ::testing::Test {
-protected:
+  protected:
     ConfigTest() { Restart(); }
 
     // A new run of the program on a fresh console, in the same working directory.
@@ -65,13 +65,15 @@ protected:
 
     std::filesystem::path File(const char* name) const { return dir_.path() / name; }
     std::vector<std::uint8_t> Bytes(const char* name) const { return testing::ReadBytes(File(name)); }
-    void Write(const char* name, const std::vector<std::uint8_t>& bytes) { testing::WriteBytes(File(name), bytes); }
+    void Write(const char* name, const std::vector<std::uint8_t>& bytes) {
+        testing::WriteBytes(File(name), bytes);
+    }
     template <std::size_t N>
     static std::vector<std::uint8_t> Vec(const std::array<std::uint8_t, N>& bytes) {
         return {bytes.begin(), bytes.end()};
     }
 
-private:
+  private:
     testing::TempDir dir_;
     std::unique_ptr<ui::ScriptedConsole> console_;
     std::unique_ptr<ProgramState> state_;

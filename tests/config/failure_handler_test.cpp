@@ -9,7 +9,7 @@ namespace orb::config {
 namespace {
 
 class FailureHandlerTest : public ConfigTest {
-protected:
+  protected:
     // What HandleFailure ended the program with.
     ProgramEnd EndOf(const Failure& failure) {
         try {
@@ -56,9 +56,8 @@ TEST_F(FailureHandlerTest, OtherFailuresWriteErrorAndTheNumberAtTheCursor) {
 }
 
 TEST_F(FailureHandlerTest, APrinterFaultOffersRetryAndCancel) {
-    EXPECT_FALSE(Finishes([](ProgramState& s) {
-        RunPrintStep(s, [] { throw Failure(failure::kDeviceFault); });
-    }));
+    EXPECT_FALSE(
+        Finishes([](ProgramState& s) { RunPrintStep(s, [] { throw Failure(failure::kDeviceFault); }); }));
     // The box is 38 + 2 wide at column 20, its lines centred.
     EXPECT_EQ(Text(9, 22, 38), " Printer ERROR!  Please check that    ");
     EXPECT_EQ(Text(10, 22, 38), " your printer has power or is online! ");

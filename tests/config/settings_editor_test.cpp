@@ -13,7 +13,7 @@ namespace {
 constexpr int kFormCol = 19;  // the form's items start one column right of its frame
 
 class SettingsEditorTest : public ConfigTest {
-protected:
+  protected:
     // The form item's row and text on the page.
     std::string Item(int item) { return Text(7 + item, kFormCol, 45); }
 

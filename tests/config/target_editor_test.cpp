@@ -13,7 +13,7 @@ namespace {
 constexpr int kCol = 27;  // list, form and tag list all open at column 26
 
 class TargetEditorTest : public ConfigTest {
-protected:
+  protected:
     std::string ListItem(int item) { return Text(7 + item, kCol, 23); }
     std::string FormItem(int item) { return Text(7 + item, kCol, 30); }
     std::string Title() { return Text(6, kCol, 30); }
@@ -172,10 +172,10 @@ TEST_F(TargetEditorTest, CancellingTheListKeepsTheFileAsItWas) {
     Down(6);
     Enter();  // Done
     Down(12);
-    Enter();  // CANCEL
+    Enter();              // CANCEL
     console().Type("c");  // ... and CANCEL in the box: back to the list
-    Enter();  // CANCEL again
-    Escape();  // ESC in the box acts as OK
+    Enter();              // CANCEL again
+    Escape();             // ESC in the box acts as OK
     ASSERT_TRUE(Finishes(TargetEditor));
     EXPECT_EQ(Bytes(kTargetsFile), before);
 }
@@ -207,8 +207,12 @@ TEST_P(SwapScreensTest, MarkedEntriesAreEditedInOrderAndTheListIsPacked) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwapScreensTest,
     ::testing::Values(
-        ScreenCase{"BlankedEntriesCloseUp", {"S1", "S2", "S3", "S4", "S5"}, {2, 4}, {"", ""}, {"S1", "S3", "S5"}},
-        ScreenCase{"ANewScreenInAnEmptyEntryMovesUp", {"S1", "S2", "S3"}, {7}, {"new.bbs"},
+        ScreenCase{
+            "BlankedEntriesCloseUp", {"S1", "S2", "S3", "S4", "S5"}, {2, 4}, {"", ""}, {"S1", "S3", "S5"}},
+        ScreenCase{"ANewScreenInAnEmptyEntryMovesUp",
+                   {"S1", "S2", "S3"},
+                   {7},
+                   {"new.bbs"},
                    {"S1", "S2", "S3", "new.bbs"}},
         ScreenCase{"EditsAreStoredAsTyped", {"S1", "S2"}, {1, 2}, {"two", "one"}, {"two", "one"}},
         ScreenCase{"AllBlankLeavesTheScreensAsTheyWere", {"S1", "S2"}, {1, 2}, {"", ""}, {"S1", "S2"}}),
