@@ -37,6 +37,10 @@ fuzz: deps
 fuzz-smoke: deps
 	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
 
+# Figures of the terminal console: idle CPU in a waiting menu, bytes sent for one key.
+bench: build
+	@$(BUILD)/bin/terminal_bench
+
 install: build
 	cmake --install $(BUILD)
 

@@ -24,6 +24,17 @@ inline MouseRegisters AskMouse(Console& console, int function, int button, int e
     return r;
 }
 
+inline constexpr int kLeftButton = 0;
+inline constexpr int kRightButton = 1;
+
+// A driver function whose answer is not needed (show or hide the pointer).
+inline void MouseFunction(Console& console, int function, int enabled) { AskMouse(console, function, 0, enabled); }
+
+// Releases of `button` since last asked; asking also clears the count.
+inline int Releases(Console& console, int button, int enabled) {
+    return AskMouse(console, mouse_fn::kReleaseData, button, enabled).m2;
+}
+
 // Seconds from `start` to `now`, both times of day; a hold that runs over midnight still counts up.
 inline double SecondsSince(double start, double now) {
     double seconds = now - start;
