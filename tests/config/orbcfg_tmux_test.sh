@@ -9,8 +9,7 @@ binary=$(realpath "${1:?usage: orbcfg_tmux_test.sh path/to/orbcfg}")
 command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
 
 work=$(mktemp -d)
-socket="orbcfg-test-$$-$RANDOM"
-tmx() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+tmx() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
 cleanup() {
     tmx kill-server >/dev/null 2>&1
     rm -rf "$work"
