@@ -421,8 +421,9 @@ void TerminalConsole::Poll() {
             deliver(std::string(1, static_cast<char>(ch)));
         } else if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) {
             deliver(std::string(1, static_cast<char>(*code)));
-        } else if (!s.too_small) {
-            Bell();  // a character the code page cannot hold
+        } else {
+            // A character the code page cannot hold: the widget that reads it chirps.
+            deliver(key::Extended(key::kUnmapped));
         }
     }
 }
