@@ -3,6 +3,7 @@
 #include "common/utilities.h"
 #include "config/holiday_choosers.h"
 #include "config/holiday_form.h"
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "ui/ok_box.h"

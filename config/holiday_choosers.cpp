@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "ui/edit_field.h"

@@ -12,6 +12,8 @@
 #include "config/holiday_list.h"
 #include "config/holiday_print.h"
 #include "config/holiday_sort.h"
+#include "config/dated_list.h"
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "config/spinner.h"

@@ -6,6 +6,7 @@
 #include "common/calendar.h"
 #include "common/utilities.h"
 #include "config/holiday_choosers.h"
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "ui/popup_menu.h"
@@ -71,10 +72,10 @@ void FillFormItems(ProgramState& state, int row) {
     }
 
     items[9] = h.shift != 0 ? " Shift: " + NumberText(h.shift) : " Shift: n/a ";
-    items[10] = std::string(kFormItemWidth, static_cast<char>(196));
+    items[10] = std::string(kHolidayFormWidth, static_cast<char>(196));
     items[11] = std::string(23, ' ') + "OK" + std::string(21, ' ');
-    for (int i = 1; i <= kFormItemCount; ++i)
-        if (items[i].size() < kFormItemWidth) items[i] = PadRight(items[i], kFormItemWidth);
+    for (int i = 1; i <= kHolidayFormItems; ++i)
+        if (items[i].size() < kHolidayFormWidth) items[i] = PadRight(items[i], kHolidayFormWidth);
 }
 
 void RecomputeEntryDate(ProgramState& state, int record) {
@@ -104,7 +105,7 @@ void HolidayForm(ProgramState& state, int row) {
     for (;;) {
         ShowMouse(state);
         int choice = ui::PopUpMenu(state.console, title, 5, 16,
-                                   std::span<const std::string>(t.form_items.data() + 1, kFormItemCount), 10, 1,
+                                   std::span<const std::string>(t.form_items.data() + 1, kHolidayFormItems), 10, 1,
                                    14, 5, 14, 1, state.mouse_present, 1, start);
         HideMouse(state);
         if (choice == 0) {

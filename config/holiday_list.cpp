@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "ui/ok_box.h"

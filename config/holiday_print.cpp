@@ -5,6 +5,7 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "config/failure_handler.h"
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "config/print_job.h"

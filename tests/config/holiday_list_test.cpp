@@ -4,6 +4,8 @@
 #include <random>
 
 #include "config/holiday_sort.h"
+#include "config/dated_list.h"
+#include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "tests/config/holiday_test_support.h"
 

@@ -122,7 +122,7 @@ for _ in $(seq 1 100); do
     [ "$(stat -c %s "$work/bbs/ORBENT.DAT")" = 112 ] && break
     sleep 0.1
 done
-keys Up Enter
+keys Down Down Enter  # the main menu opens on the holiday item; EXIT is two further down
 for _ in $(seq 1 100); do
     [ -f "$work/status" ] && break
     sleep 0.1
@@ -147,7 +147,8 @@ expected=$({
     printf ' \373=On    #     Date  Holiday Name    %s \r\n' "$year"
     printf -- '-%.0s' $(seq 1 68)
     printf '\r\n'
-    printf ' \373  1 03/15   %-30s\r\n' "Founders Day"
+    # A holiday added in this run is listed with its name as typed, without the field's blanks.
+    printf ' \373  1 03/15   %s\r\n' "Founders Day"
     printf '\f'
 } | od -An -tx1 -v)
 actual=$(od -An -tx1 -v "$work/bbs/HOLIDAY.LST")
