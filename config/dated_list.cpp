@@ -9,11 +9,15 @@
 namespace orb::config {
 namespace {
 
-void Bell(ProgramState& state) { state.console.Print("\a"); }
+void Bell(ProgramState& state) {
+    state.console.Print("\a");
+}
 
 }  // namespace
 
-void OpenMessageBand(ProgramState& state) { ui::OpenWindow(state.console, 21, 5, 22, 30, 30, 0, 1); }
+void OpenMessageBand(ProgramState& state) {
+    ui::OpenWindow(state.console, 21, 5, 22, 30, 30, 0, 1);
+}
 
 void BuildDatedList(ProgramState& state) {
     HolidayTables& t = state.holiday;

@@ -92,7 +92,8 @@ void AddHoliday(ProgramState& state) {
     t.holidays[r] = HolidayRecord::Blank();
     const int n = ++t.dated_count;
     t.current_entry = n;
-    t.dated[n] = DatedHoliday{0, 0, std::string(width::kHolidayName, ' '), std::string(width::kScreenTitle, ' '), 0, r};
+    t.dated[n] = DatedHoliday{
+        0, 0, std::string(width::kHolidayName, ' '), std::string(width::kScreenTitle, ' '), 0, r};
     t.list_rows[n][kRowNumber] = RecordNumberText(r);
 
     if (!AskNewHoliday(state, r, n)) {

@@ -16,8 +16,8 @@ namespace {
 int Chooser(ProgramState& state, const char* title, std::span<const std::string> items, int start = 1) {
     std::string heading = title;
     ShowMouse(state);
-    int choice = ui::PopUpMenu(state.console, heading, 5, 20, items, 10, 1, 1, 3, 14, 1, state.mouse_present, 1,
-                               start);
+    int choice = ui::PopUpMenu(state.console, heading, 5, 20, items, 10, 1, 1, 3, 14, 1, state.mouse_present,
+                               1, start);
     HideMouse(state);
     return choice;
 }
@@ -29,8 +29,8 @@ std::string EntryWindow(ProgramState& state, const std::string& prompt, int max_
     ui::OpenWindow(console, 8, 22, 11, 57, 63, 5, 1);
     ui::PrintAt(console.page(), prompt, 9, 24, 63);
     ShowMouse(state);
-    ui::FieldResult field =
-        ui::GetField(console, 10, 25, max_len, field_type, 176, 11, 1, 14, 1, 0, 1, 1, state.mouse_present, 1, text);
+    ui::FieldResult field = ui::GetField(console, 10, 25, max_len, field_type, 176, 11, 1, 14, 1, 0, 1, 1,
+                                         state.mouse_present, 1, text);
     HideMouse(state);
     ui::CloseWindow(console);
     return field.result;
@@ -39,8 +39,9 @@ std::string EntryWindow(ProgramState& state, const std::string& prompt, int max_
 }  // namespace
 
 int ChooseDay(ProgramState& state) {
-    static const std::array<std::string, 7> kItems = {" Friday    ", " Saturday  ", " Sunday    ", " Monday    ",
-                                                      " Tuesday   ", " Wednesday ", " Thursday  "};
+    static const std::array<std::string, 7> kItems = {" Friday    ", " Saturday  ", " Sunday    ",
+                                                      " Monday    ", " Tuesday   ", " Wednesday ",
+                                                      " Thursday  "};
     return Chooser(state, "  Choose Day  ", kItems);
 }
 

@@ -8,11 +8,11 @@
 
 namespace orb::config {
 
-int ChooseDay(ProgramState& state);    // weekday 1 (Friday) to 7 (Thursday)
-int ChooseMonth(ProgramState& state);  // 1 to 12
-int ChooseWeek(ProgramState& state);   // 1 to 5, 5 = the last week
-int ChooseAuthorLock(ProgramState& state);  // 1 locked, 2 unlocked
-int ChooseOnOff(ProgramState& state);       // 1 on, 2 off
+int ChooseDay(ProgramState& state);          // weekday 1 (Friday) to 7 (Thursday)
+int ChooseMonth(ProgramState& state);        // 1 to 12
+int ChooseWeek(ProgramState& state);         // 1 to 5, 5 = the last week
+int ChooseAuthorLock(ProgramState& state);   // 1 locked, 2 unlocked
+int ChooseOnOff(ProgramState& state);        // 1 on, 2 off
 int ChooseHolidayType(ProgramState& state);  // 1 Constant, 2 Variable
 
 // Entry windows: `text` is the initial text and receives what was entered (leading blanks removed;

@@ -7,13 +7,13 @@
 #include "common/data_files.h"
 #include "common/failure.h"
 #include "common/utilities.h"
+#include "config/dated_list.h"
 #include "config/holiday_choosers.h"
 #include "config/holiday_form.h"
 #include "config/holiday_list.h"
 #include "config/holiday_print.h"
-#include "config/holiday_sort.h"
-#include "config/dated_list.h"
 #include "config/holiday_rows.h"
+#include "config/holiday_sort.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "config/spinner.h"
@@ -46,7 +46,8 @@ void LoadDatabase(ProgramState& state) {
 bool SaveDatabase(ProgramState& state) {
     const HolidayTables& t = state.holiday;
     std::vector<HolidayRecord> records;
-    if (t.HolidayCount() > 0) records.assign(t.holidays.begin() + 1, t.holidays.begin() + 1 + t.HolidayCount());
+    if (t.HolidayCount() > 0)
+        records.assign(t.holidays.begin() + 1, t.holidays.begin() + 1 + t.HolidayCount());
     try {
         SaveHolidays(records, state.File(kHolidaysFile));
         return true;
@@ -67,7 +68,8 @@ int SortMenu(ProgramState& state) {
                                                       "   No Order (faster) "};
     std::string title = " Method of Sort ";
     ShowMouse(state);
-    int choice = ui::PopUpMenu(state.console, title, 5, 20, kItems, 10, 1, 1, 3, 14, 1, state.mouse_present, 1, 3);
+    int choice =
+        ui::PopUpMenu(state.console, title, 5, 20, kItems, 10, 1, 1, 3, 14, 1, state.mouse_present, 1, 3);
     HideMouse(state);
     return choice;
 }
@@ -142,7 +144,8 @@ void DeleteHoliday(ProgramState& state, int row, int& sort_method) {
     t.holidays[last] = HolidayRecord::Blank();
 
     const int n = t.dated_count;
-    t.dated[n] = DatedHoliday{0, 0, std::string(width::kHolidayName, ' '), std::string(width::kScreenTitle, ' '), 0, 0};
+    t.dated[n] = DatedHoliday{
+        0, 0, std::string(width::kHolidayName, ' '), std::string(width::kScreenTitle, ' '), 0, 0};
     t.list_rows[n][kRowName].clear();
     t.list_rows[n][kRowDate].clear();
     t.list_rows[n][kRowNumber].clear();
@@ -174,28 +177,41 @@ void HolidayEditor(ProgramState& state) {
     FixArray(state);
 
     static const std::array<std::string, 8> kItems = {
-        " Add New Holiday  ", " Edit Holiday     ", " Delete Holiday   ", " List Holidays    ",
-        " Print Holidays   ", std::string(18, static_cast<char>(205)), "   EXIT & SAVE    ", "  EXIT & CANCEL   "};
+        " Add New Holiday  ", " Edit Holiday     ", " Delete Holiday   ",
+        " List Holidays    ", " Print Holidays   ", std::string(18, static_cast<char>(205)),
+        "   EXIT & SAVE    ", "  EXIT & CANCEL   "};
     int last_choice = 1;
 
     for (;;) {
         std::string title = " Holiday Database ";
         ShowMouse(state);
-        int choice =
-            ui::PopUpMenu(console, title, 5, 28, kItems, 10, 1, 14, 4, 15, 1, state.mouse_present, 1, last_choice);
+        int choice = ui::PopUpMenu(console, title, 5, 28, kItems, 10, 1, 14, 4, 15, 1, state.mouse_present, 1,
+                                   last_choice);
         HideMouse(state);
         last_choice = choice;
         switch (choice) {
-            case kAdd: AddHoliday(state); break;
-            case kEdit: EditFlow(state); break;
-            case kDelete: DeleteFlow(state, sort_method); break;
-            case kList: ListFlow(state, sort_method); break;
-            case kPrint: PrintFlow(state, sort_method); break;
+            case kAdd:
+                AddHoliday(state);
+                break;
+            case kEdit:
+                EditFlow(state);
+                break;
+            case kDelete:
+                DeleteFlow(state, sort_method);
+                break;
+            case kList:
+                ListFlow(state, sort_method);
+                break;
+            case kPrint:
+                PrintFlow(state, sort_method);
+                break;
             case kSave:
                 if (SaveDatabase(state)) return;
                 break;
-            case kCancel: return;
-            default: break;  // ESC and the separator show the menu again
+            case kCancel:
+                return;
+            default:
+                break;  // ESC and the separator show the menu again
         }
     }
 }

@@ -14,14 +14,16 @@
 namespace orb::config {
 namespace {
 
-constexpr std::array<const char*, 13> kMonthNames = {"",     "January", "February",  "March",   "April",
-                                                     "May",  "June",    "July",      "August",  "September",
+constexpr std::array<const char*, 13> kMonthNames = {"",        "January",  "February", "March",  "April",
+                                                     "May",     "June",     "July",     "August", "September",
                                                      "October", "November", "December"};
-constexpr std::array<const char*, 8> kWeekdayNames = {"",        "Friday",    "Saturday", "Sunday",
-                                                      "Monday",  "Tuesday",   "Wednesday", "Thursday"};
+constexpr std::array<const char*, 8> kWeekdayNames = {"",       "Friday",  "Saturday",  "Sunday",
+                                                      "Monday", "Tuesday", "Wednesday", "Thursday"};
 constexpr std::array<const char*, 6> kWeekNames = {"", "1st", "2nd", "3rd", "4th", "Last"};
 
-std::string ShiftText(int shift) { return shift < 0 ? "-" + std::to_string(-shift) : std::to_string(shift); }
+std::string ShiftText(int shift) {
+    return shift < 0 ? "-" + std::to_string(-shift) : std::to_string(shift);
+}
 
 // The dated entry the form works on: the row's own date among the record's entries (a Friday the
 // 13th holiday has several), else the record's last entry; 0 when the record has none.
@@ -47,21 +49,29 @@ void FillFormItems(ProgramState& state, int row) {
     items[2] = " Screen Title: " + h.screen_title;
     items[3] = h.author_lock == 1 ? " Author Lock: YES " : " Author Lock: NO  ";
     items[4] = h.on_off != 0 ? " On/Off Switch: OFF " : " On/Off Switch: ON ";
-    static constexpr std::array<const char*, 4> kTypes = {" Screen Type: Default  ", " Screen Type: Constant ",
-                                                          " Screen Type: Variable ", " Screen Type: Internal "};
+    static constexpr std::array<const char*, 4> kTypes = {
+        " Screen Type: Default  ", " Screen Type: Constant ", " Screen Type: Variable ",
+        " Screen Type: Internal "};
     if (h.screen_type >= 0 && h.screen_type <= 3) items[5] = kTypes[h.screen_type];
 
     int month = h.screen_type == kInternal ? e.month : h.month;
     if (month >= 1 && month <= 12) items[6] = std::string(" Month: ") + kMonthNames[month] + " ";
 
     switch (h.screen_type) {
-        case kConstant: items[7] = " Day: " + NumberText(h.day); break;
-        case kInternal: items[7] = " Day: " + NumberText(e.day); break;
+        case kConstant:
+            items[7] = " Day: " + NumberText(h.day);
+            break;
+        case kInternal:
+            items[7] = " Day: " + NumberText(e.day);
+            break;
         case kVariable:
             if (h.day >= 1 && h.day <= 7) items[7] = std::string(" Day: ") + kWeekdayNames[h.day] + " ";
             break;
-        case kDefault: items[7] = " Day: n/a "; break;
-        default: break;
+        case kDefault:
+            items[7] = " Day: n/a ";
+            break;
+        default:
+            break;
     }
 
     if (h.screen_type == kVariable) {
@@ -105,8 +115,8 @@ void HolidayForm(ProgramState& state, int row) {
     for (;;) {
         ShowMouse(state);
         int choice = ui::PopUpMenu(state.console, title, 5, 16,
-                                   std::span<const std::string>(t.form_items.data() + 1, kHolidayFormItems), 10, 1,
-                                   14, 5, 14, 1, state.mouse_present, 1, start);
+                                   std::span<const std::string>(t.form_items.data() + 1, kHolidayFormItems),
+                                   10, 1, 14, 5, 14, 1, state.mouse_present, 1, start);
         HideMouse(state);
         if (choice == 0) {
             start = 1;

@@ -19,9 +19,9 @@ void HelpPanel(ProgramState& state) {
         int row, col, fg;
     };
     static constexpr Piece kPieces[] = {
-        {"ESC", 6, 3, 13},       {"Exits", 7, 3, 14},      {"Enter", 9, 3, 13},
-        {"Selects", 10, 3, 14},  {"Home End", 12, 3, 13},  {"PgUp PgDn", 13, 3, 13},
-        {"\x18 \x19 ", 14, 3, 13}, {"Moves", 14, 7, 14},   {"the Cursor", 15, 3, 14},
+        {"ESC", 6, 3, 13},         {"Exits", 7, 3, 14},     {"Enter", 9, 3, 13},
+        {"Selects", 10, 3, 14},    {"Home End", 12, 3, 13}, {"PgUp PgDn", 13, 3, 13},
+        {"\x18 \x19 ", 14, 3, 13}, {"Moves", 14, 7, 14},    {"the Cursor", 15, 3, 14},
     };
     for (const Piece& p : kPieces) ui::PrintAt(console.page(), p.text, p.row, p.col, 16 + p.fg);
 }
@@ -47,8 +47,8 @@ int ShowHolidayList(ProgramState& state, const std::string& title) {
     std::string heading = title;
     int visible = 12;
     int choice = ui::ScrollMenu(state.console, heading, 5, 20, visible,
-                                std::span<const std::string>(t.list_lines.data() + 1, t.dated_count), 11, 1, 14, 4,
-                                13, 5, 12, 1, state.mouse_present, 1);
+                                std::span<const std::string>(t.list_lines.data() + 1, t.dated_count), 11, 1,
+                                14, 4, 13, 5, 12, 1, state.mouse_present, 1);
     HideMouse(state);
     ui::CloseWindow(state.console);
     return choice;

@@ -21,9 +21,13 @@ constexpr int kPageLines = 66;
 constexpr int kZone = 14;
 
 // The print zones of 14 columns: pads to the next zone, a whole zone when already at a zone start.
-void ZoneStep(std::string& line) { line.append(kZone - line.size() % kZone, ' '); }
+void ZoneStep(std::string& line) {
+    line.append(kZone - line.size() % kZone, ' ');
+}
 
-std::string YearText(int year) { return NumberText(year) + " "; }
+std::string YearText(int year) {
+    return NumberText(year) + " ";
+}
 
 std::string HeaderStart() {
     std::string line = " ";
@@ -34,7 +38,9 @@ std::string HeaderStart() {
     return line;
 }
 
-std::string FirstHeader(int year) { return HeaderStart() + " Holiday Name   " + YearText(year); }
+std::string FirstHeader(int year) {
+    return HeaderStart() + " Holiday Name   " + YearText(year);
+}
 
 std::string LaterHeader(int year) {
     std::string line = HeaderStart();
@@ -42,7 +48,9 @@ std::string LaterHeader(int year) {
     return line + " Holiday Name    " + YearText(year);
 }
 
-std::string Rule() { return std::string(68, '-'); }
+std::string Rule() {
+    return std::string(68, '-');
+}
 
 std::string RowLine(const HolidayTables& t, int i) {
     const auto& rows = t.list_rows;
@@ -82,8 +90,8 @@ void PrintHolidayList(ProgramState& state) {
 
     ShowMouse(state);
     int choice = ui::ChooseBox(console, 8, 20, " Send list to your printer or to disk ",
-                               " file?     (disk file is HOLIDAY.LST) ", "< PRINTER >", "< DISKFILE >", 3, 3, 15,
-                               1, 12, 13, 1, state.mouse_present, 1);
+                               " file?     (disk file is HOLIDAY.LST) ", "< PRINTER >", "< DISKFILE >", 3, 3,
+                               15, 1, 12, 13, 1, state.mouse_present, 1);
     HideMouse(state);
     if (choice == 0) {
         ui::CloseWindow(console);  // the caller's band
@@ -105,8 +113,9 @@ void PrintHolidayList(ProgramState& state) {
     };
 
     bool going = print(kLineEnd);
-    if (going) going = print(std::string(kLineEnd) + kLineEnd + kLineEnd + FirstHeader(state.current_year) +
-                             kLineEnd + Rule() + kLineEnd);
+    if (going)
+        going = print(std::string(kLineEnd) + kLineEnd + kLineEnd + FirstHeader(state.current_year) +
+                      kLineEnd + Rule() + kLineEnd);
     for (int i = 1; going && i <= t.dated_count; ++i) {
         if ((i + 12 + extra) % kPageLines == 0) {
             extra += 12;

@@ -33,11 +33,16 @@ int TextValue(std::string_view text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-std::string DateText(int month, int day) { return TwoDigits(month) + "/" + TwoDigits(day); }
+std::string DateText(int month, int day) {
+    return TwoDigits(month) + "/" + TwoDigits(day);
+}
 
-std::string RecordNumberText(int record) { return PadRight(NumberText(record), 4); }
+std::string RecordNumberText(int record) {
+    return PadRight(NumberText(record), 4);
+}
 
-std::string DisplayLine(bool on, std::string_view record_text, std::string_view date_text, std::string_view name) {
+std::string DisplayLine(bool on, std::string_view record_text, std::string_view date_text,
+                        std::string_view name) {
     std::string line(1, on ? kOnMark : ' ');
     line += record_text;
     line += "  ";

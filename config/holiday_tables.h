@@ -25,12 +25,12 @@ inline constexpr char kOnMark = static_cast<char>(251);
 enum ListColumn { kRowName = 1, kRowDate = 2, kRowNumber = 3 };
 
 struct HolidayTables {
-    std::array<HolidayRecord, kTableSize> holidays;  // record k of ORBENT.DAT at index k
-    std::array<DatedHoliday, kTableSize> dated;      // DatedList
-    int dated_count = 0;                             // DatedCount: also the number of list rows
+    std::array<HolidayRecord, kTableSize> holidays;                // record k of ORBENT.DAT at index k
+    std::array<DatedHoliday, kTableSize> dated;                    // DatedList
+    int dated_count = 0;                                           // DatedCount: also the number of list rows
     std::array<std::array<std::string, 4>, kTableSize> list_rows;  // ListRows(i, 1..3)
     std::array<std::string, kTableSize> list_lines;                // ListLines
-    std::array<std::string, kHolidayFormItems + 1> form_items;        // FormItems 1..11
+    std::array<std::string, kHolidayFormItems + 1> form_items;     // FormItems 1..11
     int current_entry = 0;                                         // CurrentEntry
     int spinner_counter = 0;
 

@@ -17,7 +17,7 @@ namespace {
 
 // A spooler that went away must fail the write, not end the program with SIGPIPE.
 class IgnoreBrokenPipe {
-public:
+  public:
     IgnoreBrokenPipe() {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
@@ -28,7 +28,7 @@ public:
     IgnoreBrokenPipe(const IgnoreBrokenPipe&) = delete;
     IgnoreBrokenPipe& operator=(const IgnoreBrokenPipe&) = delete;
 
-private:
+  private:
     struct sigaction old_ {};
 };
 
@@ -55,7 +55,9 @@ int WaitFor(pid_t pid) {
     return status;
 }
 
-[[noreturn]] void DeviceFault() { throw Failure(failure::kDeviceFault); }
+[[noreturn]] void DeviceFault() {
+    throw Failure(failure::kDeviceFault);
+}
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 namespace orb::config {
 
 class PrintJob {
-public:
+  public:
     enum class Destination { kPrinter, kDiskFile };
 
     PrintJob(Destination destination, std::filesystem::path file);
@@ -33,7 +33,7 @@ public:
     // input, so it prints nothing; the file is not touched.
     void Abort();
 
-private:
+  private:
     void StartSpooler();
     void StopSpooler();
     void SendToSpooler(std::string_view bytes);

@@ -1,14 +1,15 @@
 // The holiday editor's shell: loading, saving and cancelling, deleting, refusals, the sort rules,
 // and the list of this year's dates.
-#include "common/failure.h"
 #include "config/holiday_editor.h"
+
+#include "common/failure.h"
 #include "tests/config/holiday_test_support.h"
 
 namespace orb::testing {
 namespace {
 
 class HolidayEditorFlowTest : public HolidayEditorTest {
-protected:
+  protected:
     void Run() {
         config::HolidayEditor(state);
         EXPECT_EQ(console.pool().Depth(), 0);
@@ -97,7 +98,8 @@ TEST_F(HolidayEditorFlowTest, ExitAndCancelAfterChangesLeavesTheFileUntouched) {
 }
 
 TEST_F(HolidayEditorFlowTest, InternalAndLockedHolidaysCannotBeDeleted) {
-    WriteDatabase(Database({Constant("Locked Day", 5, 5, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));
+    WriteDatabase(
+        Database({Constant("Locked Day", 5, 5, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));
     const auto old_file = ReadBytes(DataFile());
     MenuItem(3);
     ListRow(1);

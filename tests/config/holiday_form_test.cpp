@@ -1,14 +1,15 @@
 // Adding a holiday and changing one through its form: the prompts, the choosers, the refusals
 // by type and lock, and the list row kept up to date.
-#include "config/holiday_editor.h"
 #include "config/holiday_form.h"
+
+#include "config/holiday_editor.h"
 #include "tests/config/holiday_test_support.h"
 
 namespace orb::testing {
 namespace {
 
 class HolidayFormTest : public HolidayEditorTest {
-protected:
+  protected:
     void Run() {
         config::HolidayEditor(state);
         EXPECT_EQ(console.pool().Depth(), 0);
@@ -108,7 +109,7 @@ TEST_F(HolidayFormTest, DayPromptAsksAgainUntilTheDayFitsTheMonth) {
     MenuItem(2);
     OpenForm(1);
     FormItem(7);
-    console.Field("0", 2);   // the prompt offers the stored day, 25
+    console.Field("0", 2);  // the prompt offers the stored day, 25
     console.Field("32", 2);
     console.Field("", 2);
     console.Field("26", 2);
@@ -122,7 +123,8 @@ TEST_F(HolidayFormTest, DayPromptAsksAgainUntilTheDayFitsTheMonth) {
 }
 
 TEST_F(HolidayFormTest, LockAndTypeDecideWhatMayChange) {
-    WriteDatabase(Database({Constant("Locked Day", 5, 23, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));
+    WriteDatabase(
+        Database({Constant("Locked Day", 5, 23, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));
     MenuItem(2);
     OpenForm(1);
     FormItem(1);  // the name of a locked holiday: refused
@@ -145,7 +147,8 @@ TEST_F(HolidayFormTest, LockAndTypeDecideWhatMayChange) {
     EXPECT_EQ(Record(2).screen_type, kVariable);
     EXPECT_EQ(Record(2).day, 7);
     EXPECT_EQ(Record(2).week, 1);
-    EXPECT_EQ(Line(1), PadRight(std::string(1, '\xFB') + " 2    05/07  Locked Day", 45));  // 7 May 2026 is a Thursday
+    EXPECT_EQ(Line(1),
+              PadRight(std::string(1, '\xFB') + " 2    05/07  Locked Day", 45));  // 7 May 2026 is a Thursday
     EXPECT_EQ(Record(3).author_lock, 0);
     EXPECT_EQ(Record(3).on_off, 1);
     EXPECT_EQ(Line(2), PadRight("  3    04/22  April Wednesday", 45));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <random>
 
-#include "config/holiday_sort.h"
 #include "config/dated_list.h"
 #include "config/holiday_rows.h"
+#include "config/holiday_sort.h"
 #include "config/holiday_tables.h"
 #include "tests/config/holiday_test_support.h"
 
@@ -17,7 +17,7 @@ using config::kRowName;
 using config::kRowNumber;
 
 class HolidayListTest : public HolidayEditorTest {
-protected:
+  protected:
     void Build(const std::vector<HolidayRecord>& records, int year) {
         state.current_year = year;
         // As loaded from the file: texts filled to their widths.
@@ -32,7 +32,8 @@ protected:
     }
     std::vector<std::string> Dates() const {
         std::vector<std::string> out;
-        for (int i = 1; i <= state.holiday.dated_count; ++i) out.push_back(state.holiday.list_rows[i][kRowDate]);
+        for (int i = 1; i <= state.holiday.dated_count; ++i)
+            out.push_back(state.holiday.list_rows[i][kRowDate]);
         return out;
     }
 };
@@ -82,7 +83,8 @@ TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {
         std::vector<HolidayRecord> records;
         for (int i = 0; i < count; ++i) {
             std::string name = "H" + std::to_string(random() % 1000) + (i % 3 == 0 ? "" : " x");
-            records.push_back(Constant(name, 1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28)));
+            records.push_back(
+                Constant(name, 1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28)));
         }
         Build(Database(records), 2026);
         for (int method : {config::kSortByDate, config::kSortByName}) {
@@ -105,14 +107,19 @@ TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {
 }
 
 TEST_F(HolidayListTest, SortKeysCompareByteByByteWithPrefixesFirst) {
-    Build(Database({Constant("Zed", 1, 1), Constant("\x8e" "bel", 1, 2), Constant("Ab", 1, 3),
-                    Constant("Abc", 1, 4)}),
+    Build(Database({Constant("Zed", 1, 1),
+                    Constant("\x8e"
+                             "bel",
+                             1, 2),
+                    Constant("Ab", 1, 3), Constant("Abc", 1, 4)}),
           2026);
     state.holiday.list_rows[3][kRowName] = "Ab";  // as typed in the form: not padded
     config::SortRows(state, 1, 4, config::kSortByName);
     std::vector<std::string> names;
     for (int i = 1; i <= 4; ++i) names.push_back(Trim(state.holiday.list_rows[i][kRowName]));
-    EXPECT_EQ(names, (std::vector<std::string>{"Ab", "Abc", "Zed", "\x8e" "bel"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Ab", "Abc", "Zed",
+                                               "\x8e"
+                                               "bel"}));
 }
 
 }  // namespace

@@ -12,8 +12,12 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 const std::string kRule(68, '-');
-const std::string kHeader = " \xFB" "=On    #     Date  Holiday Name    2026 ";
-const std::string kLaterHeader = " \xFB" "=On    #     Date          Holiday Name     2026 ";
+const std::string kHeader =
+    " \xFB"
+    "=On    #     Date  Holiday Name    2026 ";
+const std::string kLaterHeader =
+    " \xFB"
+    "=On    #     Date          Holiday Name     2026 ";
 
 // The job for the three holidays of SmallDatabase, in build order.
 const std::string kSmallList = kCrLf + kCrLf + kCrLf + kCrLf + kHeader + kCrLf + kRule + kCrLf +
@@ -27,7 +31,7 @@ std::vector<HolidayRecord> SmallDatabase() {
 }
 
 class HolidayPrintTest : public HolidayEditorTest {
-protected:
+  protected:
     HolidayPrintTest() {
         const char* path = std::getenv("PATH");
         saved_path_ = path ? path : "";

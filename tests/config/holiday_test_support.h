@@ -19,7 +19,7 @@ namespace orb::testing {
 
 // Remembers the screen each time the program waits for input, so tests can check what the user saw.
 class SnapshotConsole : public ui::ScriptedConsole {
-public:
+  public:
     SnapshotConsole() : ui::ScriptedConsole(true, false) {}
     void Wait() override {
         if (page().version() != last_version_) {
@@ -66,7 +66,7 @@ public:
         Enter();
     }
 
-private:
+  private:
     std::uint64_t last_version_ = ~0ULL;
     std::vector<std::string> screens_;
 };
@@ -124,11 +124,12 @@ inline HolidayRecord RecordAt(const std::vector<std::uint8_t>& file, int number)
 }
 
 class HolidayEditorTest : public ::testing::Test {
-protected:
+  protected:
     HolidayEditorTest() : state(console, dir.path()) { state.current_year = 2026; }
 
     // Writes ORBENT.DAT from `records`, followed by `tail` (stale bytes past the count).
-    void WriteDatabase(const std::vector<HolidayRecord>& records, const std::vector<std::uint8_t>& tail = {}) {
+    void WriteDatabase(const std::vector<HolidayRecord>& records,
+                       const std::vector<std::uint8_t>& tail = {}) {
         std::vector<std::uint8_t> bytes = Encode(records);
         bytes.insert(bytes.end(), tail.begin(), tail.end());
         WriteBytes(DataFile(), bytes);
