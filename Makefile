@@ -41,9 +41,11 @@ fuzz-smoke: deps
 demo: build
 	@DATE="$(DATE)" BUILD="$(BUILD)" scripts/demo
 
-# orbent against a shell script doing the same file work one outside process per step.
+# Benchmarks: orbent against a shell script doing the same file work one outside process per step;
+# then the terminal console's figures (idle CPU in a waiting menu, bytes sent for one key).
 bench: build
 	@BUILD="$(BUILD)" bench/run
+	@$(BUILD)/bin/terminal_bench
 
 install: build
 	cmake --install $(BUILD)

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 
+#include "common/data_files.h"
 #include "common/records.h"
+#include "common/utilities.h"
+#include "config/holiday_tables.h"
 #include "ui/console.h"
 
 namespace orb::config {
@@ -15,15 +18,22 @@ struct ProgramState {
     ui::Console& console;
     std::filesystem::path dir;  // the working directory holding the data files
 
-    int mouse_present = 0;   // MousePresent: passed to every widget and mouse call
+    int mouse_present = 0;  // MousePresent: passed to every widget and mouse call
     int video_type = 0;
-    int current_year = 0;    // CurrentYear
-    int print_cancelled = 0; // PrintCancelled: 99 after the user cancelled a printer failure
+    int current_year = 0;     // CurrentYear
+    int print_cancelled = 0;  // PrintCancelled: 99 after the user cancelled a printer failure
     int last_main_choice = 1;
 
     // The settings editor's working record keeps its content between visits.
     Settings settings_record = Settings::Blank();
     int bbs_type = 2;
+
+    // The target-file editor's table: read from SWAP.DAT at every entry, written on a confirmed save.
+    Targets targets{};
+
+    // The holiday editor's tables, kept (stale) between its runs, and the sort's pivot source.
+    HolidayTables holiday;
+    RandomSequence random;
 
     std::filesystem::path File(const char* name) const { return dir / name; }
 };

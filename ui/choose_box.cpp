@@ -3,24 +3,16 @@
 #include <algorithm>
 
 #include "common/utilities.h"
+#include "ui/mouse_request.h"
 #include "ui/rounding.h"
 
 namespace orb::ui {
 namespace {
 
-constexpr int kShowCursor = 1, kHideCursor = 2, kPointer = 3, kReleaseData = 6;
-constexpr int kLeftButton = 0, kRightButton = 1;
+using mouse_fn::kHideCursor;
+using mouse_fn::kShowCursor;
+constexpr int kPointer = mouse_fn::kState;
 
-void MouseFunction(Console& console, int function, int enabled) {
-    int m1 = function, m2 = 0, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-}
-
-int Releases(Console& console, int button, int enabled) {
-    int m1 = kReleaseData, m2 = button, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-    return m2;
-}
 
 // The hot-key letter of a label, upper-cased; empty when `hot` lies outside the label.
 std::string HotLetter(const std::string& label, int hot) {

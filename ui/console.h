@@ -34,6 +34,8 @@ inline constexpr int kDown = 80;
 inline constexpr int kPgDn = 81;
 inline constexpr int kIns = 82;
 inline constexpr int kDel = 83;
+// A typed character that code page 437 has no place for arrives as "\0" + 0, a key every widget refuses.
+inline constexpr int kUnmapped = 0;
 inline std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 }  // namespace key
 

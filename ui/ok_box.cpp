@@ -3,36 +3,22 @@
 #include <algorithm>
 
 #include "common/utilities.h"
+#include "ui/mouse_request.h"
 #include "ui/rounding.h"
 
 namespace orb::ui {
 namespace {
 
-constexpr int kShowCursor = 1, kHideCursor = 2, kReleaseData = 6;
-constexpr int kLeft = 0, kRight = 1;
-
-void MouseFunction(Console& console, int function, int enabled) {
-    int m1 = function, m2 = 0, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-}
-
-struct Release {
-    int count = 0, x = 0, y = 0;
-};
-
-Release ReleaseData(Console& console, int button, int enabled) {
-    int m1 = kReleaseData, m2 = button, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-    return {m2, m3, m4};
-}
+using mouse_fn::kHideCursor;
+using mouse_fn::kShowCursor;
 
 }  // namespace
 
 void OkBox(Console& console, int row, int col, int fg, int bg, int textFg, const std::string& line1,
            const std::string& line2, int& shadow, int enabled, int sound) {
     MouseFunction(console, kHideCursor, enabled);
-    ReleaseData(console, kRight, enabled);
-    ReleaseData(console, kLeft, enabled);
+    Releases(console, kRightButton, enabled);
+    Releases(console, kLeftButton, enabled);
 
     const int w = std::max({static_cast<int>(line1.size()), static_cast<int>(line2.size()), 6});
     const int frameAttr = bg * 16 + fg;
@@ -59,15 +45,15 @@ void OkBox(Console& console, int row, int col, int fg, int bg, int textFg, const
     for (;;) {
         console.Poll();
         const std::string key = ToUpper(console.ReadKey());
-        const Release release = ReleaseData(console, kLeft, enabled);
-        if (release.count <= 0 && key.empty()) {
+        const MouseRegisters release = AskMouse(console, mouse_fn::kReleaseData, kLeftButton, enabled);
+        if (release.m2 <= 0 && key.empty()) {
             console.Wait();
             continue;
         }
-        if (release.count > 0) {
+        if (release.m2 > 0) {
             // A click (any key of the same pass is dropped): only the six cells of "< OK >" count.
-            const int mc = PixelToCell(release.x);
-            const int mr = PixelToCell(release.y) + 1;
+            const int mc = PixelToCell(release.m3);
+            const int mr = PixelToCell(release.m4) + 1;
             if (mr == row + 4 && mc > okX - 1 && mc < okX + 6) break;
             Chirp(console, sound);
             continue;

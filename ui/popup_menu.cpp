@@ -2,34 +2,17 @@
 
 #include <algorithm>
 
+#include "ui/centred_title.h"
+#include "ui/mouse_request.h"
 #include "ui/rounding.h"
 
 namespace orb::ui {
 namespace {
 
-constexpr int kShowCursor = 1, kHideCursor = 2, kPointer = 3, kReleaseData = 6;
-constexpr int kLeftButton = 0, kRightButton = 1;
+using mouse_fn::kHideCursor;
+using mouse_fn::kShowCursor;
+constexpr int kPointer = mouse_fn::kState;
 
-void MouseFunction(Console& console, int function, int enabled) {
-    int m1 = function, m2 = 0, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-}
-
-int Releases(Console& console, int button, int enabled) {
-    int m1 = kReleaseData, m2 = button, m3 = 0, m4 = 0;
-    MouseCall(console, m1, m2, m3, m4, enabled);
-    return m2;
-}
-
-// `w` blanks with the title written in at the centre, halves of the spare room going to the even
-// offset.
-std::string CentredTitle(const std::string& title, int w) {
-    const int length = static_cast<int>(title.size());
-    const int offset = Nearest((w - length - 1) / 2.0);
-    std::string centred(static_cast<std::size_t>(w), ' ');
-    centred.replace(static_cast<std::size_t>(offset), title.size(), title);
-    return centred;
-}
 
 }  // namespace
 

@@ -33,7 +33,10 @@ bool WindowPool::Open(TextPage& page, int top, int left, int bottom, int right, 
     int free_end = 0;
     while (Next(bytes_, free_end) != 0) free_end = Next(bytes_, free_end);
     // Room for this header, its cells and the next (free) header, or nothing happens at all.
-    if (bytes_needed < 0 || free_end + 2L * kHeaderBytes + bytes_needed >= kSize) return false;
+    const bool refused = bytes_needed < 0 || free_end + 2L * kHeaderBytes + bytes_needed >= kSize;
+    if (nesting_ < kNesting) refused_[static_cast<std::size_t>(nesting_)] = refused;
+    ++nesting_;
+    if (refused) return false;
 
     int at = free_end + kHeaderBytes;
     for (int row = top; row <= bottom + 1; ++row) {
@@ -54,6 +57,10 @@ bool WindowPool::Open(TextPage& page, int top, int left, int bottom, int right, 
 }
 
 void WindowPool::Close(TextPage& page) {
+    if (nesting_ > 0) {
+        --nesting_;
+        if (nesting_ < kNesting && refused_[static_cast<std::size_t>(nesting_)]) return;
+    }
     int last = -1;
     for (int at = 0; Next(bytes_, at) != 0; at = Next(bytes_, at)) last = at;
     if (last < 0) return;

@@ -17,7 +17,9 @@ public:
     // Saves the rectangle and draws the box; when the pool has no room, neither saves nor draws.
     // Returns whether the window was opened.
     bool Open(TextPage& page, int top, int left, int bottom, int right, int attr, int style, int shadow);
-    // Puts back the newest saved rectangle and removes it; nothing when the pool is empty.
+    // Puts back the newest saved rectangle and removes it; nothing when the pool is empty. The
+    // close that pairs with a refused open does nothing either, so that it cannot take away the
+    // window below, which is still in use.
     void Close(TextPage& page);
 
     // Number of saved rectangles.
@@ -26,6 +28,10 @@ public:
 
 private:
     std::array<std::uint8_t, kSize> bytes_{};
+    // Opens and closes nest; for each open still unpaired, whether the pool refused it.
+    static constexpr int kNesting = 64;
+    std::array<bool, kNesting> refused_{};
+    int nesting_ = 0;
 };
 
 }  // namespace orb::ui

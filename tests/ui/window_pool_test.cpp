@@ -72,7 +72,11 @@ TEST(WindowPool, AFullPoolNeitherSavesNorDraws) {
     EXPECT_EQ(page.bytes(), page_before);
     EXPECT_EQ(pool.bytes(), pool_before);
     EXPECT_EQ(pool.Depth(), 3);
-    // As it stands, the opener's CloseWindow then pops the window below.
+
+    // The refused window's own close leaves the window below in place; the next close takes it.
+    pool.Close(page);
+    EXPECT_EQ(page.bytes(), page_before);
+    EXPECT_EQ(pool.Depth(), 3);
     pool.Close(page);
     EXPECT_EQ(pool.Depth(), 2);
 }

@@ -1,0 +1,55 @@
+#include "config/failure_handler.h"
+
+#include "config/mouse_cursor.h"
+#include "ui/choose_box.h"
+#include "ui/ok_box.h"
+
+namespace orb::config {
+
+bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const Failure& failure) {
+            if (failure.number() != failure::kDeviceFault) HandleFailure(state, failure);
+            ShowMouse(state);
+            int choice = ui::ChooseBox(state.console, 8, 20, " Printer ERROR!  Please check that    ",
+                                       " your printer has power or is online! ", "< RETRY >", "< CANCEL >", 3,
+                                       3, 15, 1, 12, 13, 1, state.mouse_present, 1);
+            HideMouse(state);
+            if (choice == 1) continue;
+            // The print step's windows (the printing notice and what lies under it) go away with it.
+            ui::CloseWindow(state.console);
+            ui::CloseWindow(state.console);
+            state.print_cancelled = 99;
+            return false;
+        }
+    }
+}
+
+void HandleFailure(ProgramState& state, const Failure& failure) {
+    ShowMouse(state);
+    ProgramEnd end;
+    if (failure.number() == failure::kHolidaysMissing) {
+        const std::string line1 = " You are missing ORBENT.DAT from the ";
+        const std::string line2 = " ORBENT working directory.  Error!   ";
+        int shadow = 1;
+        ui::OkBox(state.console, 8, 20, 12, 1, 15, line1, line2, shadow, state.mouse_present, 1);
+        HideMouse(state);
+        end.lines.push_back("You are missing ORBENT.DAT from the ORBENT working directory.");
+        throw end;
+    }
+
+    ui::Console& console = state.console;
+    end.lines.push_back(failure.ErrorLine());
+    console.PrintLine(end.lines.back());
+    if (failure.is_platform()) {
+        end.lines.push_back(failure.DetailLine());
+        console.PrintLine(end.lines.back());
+    }
+    console.Present();
+    throw end;
+}
+
+}  // namespace orb::config

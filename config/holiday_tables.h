@@ -1,0 +1,42 @@
+// The holiday editor's tables: the database in memory, this year's dated list, the rows and lines
+// behind the list window and the form's item texts. They are allocated once for the whole run and
+// indexed from 1 like the records of ORBENT.DAT; index 0 is never used.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "common/calendar.h"
+#include "common/data_files.h"
+#include "common/records.h"
+
+namespace orb::config {
+
+inline constexpr int kTableSize = kMaxHolidays + 1;
+inline constexpr int kHolidayFormItems = 11;
+inline constexpr std::size_t kHolidayFormWidth = 46;
+inline constexpr std::size_t kListLineWidth = 45;
+
+// The check mark of a holiday that is on.
+inline constexpr char kOnMark = static_cast<char>(251);
+
+// Columns of a list row.
+enum ListColumn { kRowName = 1, kRowDate = 2, kRowNumber = 3 };
+
+struct HolidayTables {
+    std::array<HolidayRecord, kTableSize> holidays;                // record k of ORBENT.DAT at index k
+    std::array<DatedHoliday, kTableSize> dated;                    // DatedList
+    int dated_count = 0;                                           // DatedCount: also the number of list rows
+    std::array<std::array<std::string, 4>, kTableSize> list_rows;  // ListRows(i, 1..3)
+    std::array<std::string, kTableSize> list_lines;                // ListLines
+    std::array<std::string, kHolidayFormItems + 1> form_items;     // FormItems 1..11
+    int current_entry = 0;                                         // CurrentEntry
+    int spinner_counter = 0;
+
+    // The record count lives in record 1's Month word.
+    int HolidayCount() const { return holidays[1].month; }
+    void SetHolidayCount(int count) { holidays[1].month = static_cast<std::int16_t>(count); }
+};
+
+}  // namespace orb::config

@@ -1,0 +1,192 @@
+#include "config/settings_editor.h"
+
+#include <array>
+#include <string>
+
+#include "common/data_files.h"
+#include "common/utilities.h"
+#include "config/mouse_cursor.h"
+#include "config/settings_form.h"
+#include "ui/choose_box.h"
+#include "ui/edit_field.h"
+#include "ui/popup_menu.h"
+
+namespace orb::config {
+namespace {
+
+enum Item { kGraphicSupport = 9, kClearScreen = 10, kSeparator = 11, kCancel = 12, kOk = 13 };
+
+constexpr int kEditAttr = 15 + 3 * 16;
+
+class SettingsSession {
+  public:
+    explicit SettingsSession(ProgramState& state) : state_(state), record_(state.settings_record) {}
+
+    void Run();
+
+  private:
+    void Load();
+    void ReadStoredPackage();
+    void ApplyDefaults();
+    void BuildItems();
+    void EditText(int item);
+    void ChoosePackage(bool& rebuild);
+    bool Confirm(const std::string& line1);
+    void Save();
+
+    ProgramState& state_;
+    Settings& record_;
+    std::array<std::string, kTextSettings> working_;
+    std::string graphic_text_;
+    std::array<std::string, kFormItems> items_;
+};
+
+void SettingsSession::Load() {
+    if (FileExists(state_.File(kSettingsFile))) {
+        record_ = ReadSettings(state_.File(kSettingsFile));
+        for (int i = 0; i < kTextSettings; ++i) working_[i] = WorkingValue(TextSettings()[i], record_);
+        if (record_.graphic_support == 1) {
+            graphic_text_ = "Yes";
+        } else {
+            graphic_text_ = "No";
+            record_.graphic_support = 0;
+        }
+    } else {
+        // Without a file every visit starts from the same blank record, whatever an unsaved
+        // visit before left in it.
+        record_ = Settings::Blank();
+        working_.fill("");
+        graphic_text_.clear();
+    }
+}
+
+// A package chosen in this visit and not saved gives way to the stored one.
+void SettingsSession::ReadStoredPackage() {
+    int value = 2;
+    if (FileExists(state_.File(kBbsTypeFile))) value = ReadBbsType(state_.File(kBbsTypeFile));
+    state_.bbs_type = (value < 1 || value > 6) ? 2 : value;
+}
+
+void SettingsSession::ApplyDefaults() {
+    for (int i = 0; i < kTextSettings; ++i) {
+        const TextSetting& setting = TextSettings()[i];
+        if (!working_[i].empty() || setting.default_value == nullptr) continue;
+        working_[i] = setting.default_value;
+        record_.*setting.field = PadRight(setting.default_value, setting.width);
+    }
+    if (graphic_text_.empty()) {
+        graphic_text_ = "No";
+        record_.graphic_support = 0;
+    }
+}
+
+void SettingsSession::BuildItems() {
+    for (int i = 0; i < kTextSettings; ++i) {
+        const TextSetting& setting = TextSettings()[i];
+        std::string& field = record_.*setting.field;
+        std::string shown;
+        if (setting.shown == ShownCase::kProper) {
+            field = PadRight(ProperCase(field), setting.width);  // names are stored as shown
+            shown = field;
+        } else {
+            shown = ToUpper(PadRight(field, setting.width));  // paths and types keep their case
+        }
+        items_[i] = PadRight(setting.label + shown + " ", kFormItemWidth);
+    }
+    items_[kGraphicSupport - 1] = PadRight(" Graphic Support: " + graphic_text_ + " ", kFormItemWidth);
+    items_[kClearScreen - 1] =
+        PadRight(" Clear Screen Type: " + ClearScreenText(state_.bbs_type) + " ", kFormItemWidth);
+    items_[kSeparator - 1] = std::string(kFormItemWidth, static_cast<char>(196));
+    items_[kCancel - 1] = std::string(19, ' ') + "CANCEL" + std::string(20, ' ');
+    items_[kOk - 1] = std::string(21, ' ') + "OK" + std::string(22, ' ');
+}
+
+void SettingsSession::EditText(int item) {
+    const TextSetting& setting = TextSettings()[item - 1];
+    ui::Console& console = state_.console;
+    ui::OpenWindow(console, 8, 22, 11, setting.window_right, kEditAttr, 5, 1);
+    ui::PrintAt(console.page(), setting.prompt, 9, 24, kEditAttr);
+    ShowMouse(state_);
+    std::string text = working_[item - 1];
+    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(setting.width), "x", 176, 11, 1, 14,
+                                        1, 0, 1, 1, state_.mouse_present, 1, text);
+    // ESC does not undo: what was typed is kept, whatever key ended the edit.
+    record_.*setting.field = PadRight(edit.result, setting.width);
+    HideMouse(state_);
+    ui::CloseWindow(console);
+    working_[item - 1] = WorkingValue(setting, record_);
+}
+
+void SettingsSession::ChoosePackage(bool& rebuild) {
+    std::string title = " Choose BBS Package ";
+    ShowMouse(state_);
+    int choice = ui::PopUpMenu(state_.console, title, 5, 30, PackageItems(), 15, 1, 9, 2, 14, 1,
+                               state_.mouse_present, 1, state_.bbs_type);
+    HideMouse(state_);
+    rebuild = choice >= 1 && choice <= 6;
+    if (rebuild) state_.bbs_type = choice;
+}
+
+// True to go ahead; ESC counts as OK. The pointer is hidden once, on leaving the editor.
+bool SettingsSession::Confirm(const std::string& line1) {
+    ShowMouse(state_);
+    int choice = ui::ChooseBox(state_.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3,
+                               13, 4, 14, 9, 1, state_.mouse_present, 1);
+    return choice != 2;
+}
+
+void SettingsSession::Save() {
+    WriteSettings(record_, state_.File(kSettingsFile));
+    WriteBbsType(static_cast<std::int16_t>(state_.bbs_type), state_.File(kBbsTypeFile));
+}
+
+void SettingsSession::Run() {
+    std::string title = " Configure ORBENT.INI ";
+    int first = 1;
+    Load();
+    bool reread_package = true;
+    bool rebuild = true;
+    for (;;) {
+        if (reread_package) ReadStoredPackage();
+        if (rebuild) {
+            ApplyDefaults();
+            BuildItems();
+        }
+        reread_package = rebuild = false;
+
+        ShowMouse(state_);
+        int choice = ui::PopUpMenu(state_.console, title, 5, 18, items_, 10, 1, 14, 4, 14, 1,
+                                   state_.mouse_present, 1, first);
+        HideMouse(state_);
+        first = choice;
+
+        if (choice >= 1 && choice <= kTextSettings) {
+            EditText(choice);
+            reread_package = rebuild = true;
+        } else if (choice == kGraphicSupport) {
+            record_.graphic_support = record_.graphic_support == 0 ? 1 : 0;
+            graphic_text_ = record_.graphic_support == 1 ? "Yes" : "No";
+            reread_package = rebuild = true;
+        } else if (choice == kClearScreen) {
+            ChoosePackage(rebuild);
+        } else if (choice == kCancel) {
+            if (Confirm(" Exiting Without Saving ")) break;
+        } else if (choice == kOk) {
+            if (Confirm(" Saving New Data ")) {
+                Save();
+                break;
+            }
+        }
+        // 0 (ESC) and the separator show the form again unchanged.
+    }
+    HideMouse(state_);
+}
+
+}  // namespace
+
+void SettingsEditor(ProgramState& state) {
+    SettingsSession session(state);
+    session.Run();
+}
+
+}  // namespace orb::config

@@ -1,0 +1,215 @@
+// The holiday editor's shell: loading, saving and cancelling, deleting, refusals, the sort rules,
+// and the list of this year's dates.
+#include "config/holiday_editor.h"
+
+#include "common/failure.h"
+#include "tests/config/holiday_test_support.h"
+
+namespace orb::testing {
+namespace {
+
+class HolidayEditorFlowTest : public HolidayEditorTest {
+  protected:
+    void Run() {
+        config::HolidayEditor(state);
+        EXPECT_EQ(console.pool().Depth(), 0);
+    }
+    // Add sequence for an unlocked, on, Constant holiday.
+    void AddConstant(const std::string& name, int month, int day) {
+        MenuItem(1);
+        console.Field(name);
+        console.Field("");
+        console.Enter();  // Unlocked (the chooser opens on it)
+        console.Enter();  // On
+        console.Enter();  // Constant
+        console.Down(month - 1);
+        console.Enter();
+        console.Field(std::to_string(day));
+        console.Field("");
+    }
+};
+
+TEST_F(HolidayEditorFlowTest, MissingOrEmptyDatabaseIsFailure254) {
+    for (bool empty_file : {false, true}) {
+        if (empty_file) WriteText(DataFile(), "");
+        try {
+            config::HolidayEditor(state);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.number(), failure::kHolidaysMissing);
+        }
+        EXPECT_FALSE(std::filesystem::exists(DataFile()));
+        EXPECT_EQ(console.pool().Depth(), 0);
+    }
+}
+
+TEST_F(HolidayEditorFlowTest, DeleteThenSaveMovesTheLastRecordAndKeepsTheFileLength) {
+    auto records = Database({Constant("Alpha", 1, 1), Constant("Bravo", 2, 2), Constant("Charlie", 3, 3)});
+    std::vector<std::uint8_t> tail(2 * HolidayRecord::kSize, 0x5a);
+    WriteDatabase(records, tail);
+    const auto old_file = ReadBytes(DataFile());
+
+    MenuItem(3);
+    ListRow(1);  // Alpha, record 2
+    MenuItem(7);
+    Run();
+
+    const auto file = ReadBytes(DataFile());
+    ASSERT_EQ(file.size(), old_file.size());
+    EXPECT_EQ(RecordAt(file, 1).month, 3);
+    EXPECT_EQ(Trim(RecordAt(file, 2).holiday_name), "Charlie");
+    EXPECT_EQ(Trim(RecordAt(file, 3).holiday_name), "Bravo");
+    // The old last record and the stale tail stay as they were.
+    EXPECT_TRUE(std::equal(file.begin() + 3 * HolidayRecord::kSize, file.end(),
+                           old_file.begin() + 3 * HolidayRecord::kSize));
+}
+
+TEST_F(HolidayEditorFlowTest, DeletingTheLastStoredRecordJustRemovesIt) {
+    WriteDatabase(Database({Constant("Alpha", 1, 1), Constant("Bravo", 2, 2), Constant("Charlie", 3, 3)}));
+    const auto old_file = ReadBytes(DataFile());
+    MenuItem(3);
+    ListRow(3);  // Charlie, record 4
+    MenuItem(7);
+    Run();
+    const auto file = ReadBytes(DataFile());
+    ASSERT_EQ(file.size(), old_file.size());
+    EXPECT_EQ(RecordAt(file, 1).month, 3);
+    EXPECT_EQ(Trim(RecordAt(file, 2).holiday_name), "Alpha");
+    EXPECT_EQ(Trim(RecordAt(file, 3).holiday_name), "Bravo");
+    EXPECT_EQ(Trim(RecordAt(file, 4).holiday_name), "Charlie");
+}
+
+TEST_F(HolidayEditorFlowTest, ExitAndCancelAfterChangesLeavesTheFileUntouched) {
+    WriteDatabase(Database({Constant("Alpha", 1, 1), Constant("Bravo", 2, 2)}));
+    const auto old_file = ReadBytes(DataFile());
+    AddConstant("Added", 5, 5);
+    MenuItem(2);
+    OpenForm(1);
+    FormItem(4);  // on/off
+    FormItem(11);
+    LeaveList();
+    MenuItem(3);
+    ListRow(2);
+    MenuItem(8);
+    Run();
+    EXPECT_EQ(ReadBytes(DataFile()), old_file);
+    // The loading band rang the bell, and so did the list building and rebuilding (twice each run).
+    EXPECT_GE(console.bells(), 4);
+}
+
+TEST_F(HolidayEditorFlowTest, InternalAndLockedHolidaysCannotBeDeleted) {
+    WriteDatabase(
+        Database({Constant("Locked Day", 5, 5, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));
+    const auto old_file = ReadBytes(DataFile());
+    MenuItem(3);
+    ListRow(1);
+    console.AcknowledgeBox();
+    MenuItem(3);
+    ListRow(2);
+    console.AcknowledgeBox();
+    MenuItem(7);
+    Run();
+    EXPECT_EQ(console.ScreensShowing(" This holiday is Internal or Locked   "), 2);
+    EXPECT_EQ(ReadBytes(DataFile()), old_file);
+}
+
+TEST_F(HolidayEditorFlowTest, SeparatorAndEscapeShowTheMenuAgain) {
+    WriteDatabase(Database({Constant("Alpha", 1, 1)}));
+    MenuItem(6);
+    console.Pause(0.1);
+    console.Esc();
+    // After ESC no item is highlighted: Down goes to item 1, then on to EXIT & CANCEL.
+    console.Pause(0.1);
+    console.Down(8);
+    console.Enter();
+    Run();
+    EXPECT_GE(console.ScreensShowing(" Holiday Database "), 2);
+}
+
+// The rows of the last list window showing `title`, as the names appear from top to bottom.
+std::vector<std::string> ListedNames(const SnapshotConsole& console, const std::string& title,
+                                     const std::vector<std::string>& names, int occurrence) {
+    std::vector<const std::string*> screens;
+    for (const std::string& s : console.screens())
+        if (s.find(title) != std::string::npos) screens.push_back(&s);
+    if (occurrence >= static_cast<int>(screens.size())) return {};
+    const std::string& screen = *screens[occurrence];
+    std::vector<std::pair<int, std::string>> rows;
+    for (const std::string& name : names)
+        if (int row = RowOf(screen, "  " + name + " "); row > 0) rows.push_back({row, name});
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> out;
+    for (auto& r : rows) out.push_back(r.second);
+    return out;
+}
+
+TEST_F(HolidayEditorFlowTest, ListingSortsOnlyWhenTheMethodChanges) {
+    WriteDatabase(Database({Constant("Charlie", 1, 1), Constant("Alpha", 3, 3), Constant("Bravo", 2, 2)}));
+    const std::vector<std::string> names = {"Aaron", "Alpha", "Bravo", "Charlie"};
+    const std::string title = "Holiday  List";
+
+    MenuItem(4);
+    SortItem(3);  // no order: build order
+    LeaveList();
+    MenuItem(4);
+    SortItem(1);  // alphabetically
+    LeaveList();
+    AddConstant("Aaron", 4, 4);
+    MenuItem(4);
+    SortItem(1);  // the same method: the new row stays last
+    LeaveList();
+    MenuItem(4);
+    SortItem(2);  // by date
+    LeaveList();
+    MenuItem(3);  // a deletion puts the rows back into build order...
+    ListRow(1);   // Charlie, first by date
+    MenuItem(4);
+    SortItem(2);  // ...so the same method sorts again
+    LeaveList();
+    MenuItem(8);
+    Run();
+
+    EXPECT_EQ(ListedNames(console, title, names, 0), (std::vector<std::string>{"Charlie", "Alpha", "Bravo"}));
+    EXPECT_EQ(ListedNames(console, title, names, 1), (std::vector<std::string>{"Alpha", "Bravo", "Charlie"}));
+    EXPECT_EQ(ListedNames(console, title, names, 2),
+              (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Aaron"}));
+    EXPECT_EQ(ListedNames(console, title, names, 3),
+              (std::vector<std::string>{"Charlie", "Bravo", "Alpha", "Aaron"}));
+    // Charlie was deleted; Aaron (the last record) took its slot, so build order is Aaron, Alpha,
+    // Bravo, and by date Bravo 02/02, Alpha 03/03, Aaron 04/04.
+    EXPECT_EQ(ListedNames(console, title, names, 4), (std::vector<std::string>{"Bravo", "Alpha", "Aaron"}));
+}
+
+TEST_F(HolidayEditorFlowTest, AFullDatabaseRefusesToAdd) {
+    std::vector<HolidayRecord> records(kMaxHolidays - 1, HolidayRecord::Blank());  // undated Default records
+    WriteDatabase(Database(records));
+    MenuItem(1);
+    console.AcknowledgeBox();
+    MenuItem(8);
+    Run();
+    EXPECT_EQ(console.ScreensShowing(" The holiday database is full!       "), 1);
+    EXPECT_EQ(state.holiday.HolidayCount(), kMaxHolidays);
+}
+
+TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
+    auto records = Database({Internal("Mardi Gras", "MARDI.BBS"), Constant("New Year", 1, 1),
+                             Internal("Ash Wednesday", "ASH.BBS")});
+    for (int year : {1995, 2001}) {
+        WriteDatabase(records);
+        state.current_year = year;
+        menu_item_ = 1;
+        MenuItem(4);
+        SortItem(3);
+        LeaveList();
+        MenuItem(8);
+        Run();
+        std::string screen = console.LastScreenShowing("Holiday  List");
+        EXPECT_NE(screen.find(" 3    01/01  New Year"), std::string::npos) << year;
+        bool paired = year == 1995;
+        EXPECT_EQ(screen.find(" 2    02/28  Mardi Gras") != std::string::npos, paired) << year;
+        EXPECT_EQ(screen.find(" 4    03/01  Ash Wednesday") != std::string::npos, paired) << year;
+    }
+}
+
+}  // namespace
+}  // namespace orb::testing

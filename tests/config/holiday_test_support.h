@@ -1,0 +1,190 @@
+// Shared fixture of the holiday editor tests: a working directory with a small ORBENT.DAT, a
+// scripted console that keeps a copy of every screen the program waited on, and key helpers for
+// the menus, lists and fields.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/data_files.h"
+#include "common/records.h"
+#include "config/program_state.h"
+#include "tests/support/temp_dir.h"
+#include "ui/scripted_console.h"
+
+namespace orb::testing {
+
+// Remembers the screen each time the program waits for input, so tests can check what the user saw.
+class SnapshotConsole : public ui::ScriptedConsole {
+  public:
+    SnapshotConsole() : ui::ScriptedConsole(true, false) {}
+    void Wait() override {
+        if (page().version() != last_version_) {
+            std::string screen;
+            for (int row = 1; row <= ui::kRows; ++row) screen += page().Text(row, 1, ui::kCols) + "\n";
+            screens_.push_back(std::move(screen));
+            last_version_ = page().version();
+        }
+        ui::ScriptedConsole::Wait();
+    }
+    const std::vector<std::string>& screens() const { return screens_; }
+    // Number of screens seen that show `text`.
+    int ScreensShowing(const std::string& text) const {
+        int count = 0;
+        for (const std::string& s : screens_) count += s.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    // The last screen showing `text`, empty when none did.
+    std::string LastScreenShowing(const std::string& text) const {
+        for (auto it = screens_.rbegin(); it != screens_.rend(); ++it)
+            if (it->find(text) != std::string::npos) return *it;
+        return {};
+    }
+
+    void Enter() { Key("\r"); }
+    void Esc() { Key("\x1b"); }
+    void Down(int times = 1) {
+        for (int i = 0; i < times; ++i) Extended(ui::key::kDown);
+    }
+    void Up(int times = 1) {
+        for (int i = 0; i < times; ++i) Extended(ui::key::kUp);
+    }
+    // Acknowledges an OK box: it throws away keys typed before it opened.
+    void AcknowledgeBox() {
+        Pause(0.5);
+        Enter();
+    }
+    // Replaces the text of an edit field (the cursor starts after the initial text) and ends it.
+    // The short pause lets the field be seen waiting (a screen is kept) before the keys come.
+    void Field(const std::string& text, int erase = 0) {
+        Pause(0.1);
+        for (int i = 0; i < erase; ++i) Key("\b");
+        Type(text);
+        Enter();
+    }
+
+  private:
+    std::uint64_t last_version_ = ~0ULL;
+    std::vector<std::string> screens_;
+};
+
+inline HolidayRecord Constant(const std::string& name, int month, int day, int shift = 0, int on_off = 0,
+                              int lock = 0) {
+    HolidayRecord h = HolidayRecord::Blank();
+    h.holiday_name = name;
+    h.screen_title = "SCREEN.BBS";
+    h.screen_type = kConstant;
+    h.month = static_cast<std::int16_t>(month);
+    h.day = static_cast<std::int16_t>(day);
+    h.shift = static_cast<std::int16_t>(shift);
+    h.on_off = static_cast<std::int16_t>(on_off);
+    h.author_lock = static_cast<std::int16_t>(lock);
+    return h;
+}
+
+inline HolidayRecord Variable(const std::string& name, int month, int weekday, int week) {
+    HolidayRecord h = Constant(name, month, weekday);
+    h.screen_type = kVariable;
+    h.week = static_cast<std::int16_t>(week);
+    return h;
+}
+
+inline HolidayRecord Internal(const std::string& name, const std::string& title) {
+    HolidayRecord h = HolidayRecord::Blank();
+    h.holiday_name = name;
+    h.screen_title = title;
+    h.screen_type = kInternal;
+    return h;
+}
+
+// Record 1 of every test database: an undated Default record whose Month is the count.
+inline std::vector<HolidayRecord> Database(std::vector<HolidayRecord> holidays) {
+    HolidayRecord first = HolidayRecord::Blank();
+    first.holiday_name = "Record count";
+    holidays.insert(holidays.begin(), first);
+    holidays[0].month = static_cast<std::int16_t>(holidays.size());
+    return holidays;
+}
+
+inline std::vector<std::uint8_t> Encode(const std::vector<HolidayRecord>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const HolidayRecord& h : records) {
+        auto r = h.Encode();
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+inline HolidayRecord RecordAt(const std::vector<std::uint8_t>& file, int number) {
+    std::size_t start = static_cast<std::size_t>(number - 1) * HolidayRecord::kSize;
+    return HolidayRecord::Decode(Bytes(file.data() + start, HolidayRecord::kSize));
+}
+
+class HolidayEditorTest : public ::testing::Test {
+  protected:
+    HolidayEditorTest() : state(console, dir.path()) { state.current_year = 2026; }
+
+    // Writes ORBENT.DAT from `records`, followed by `tail` (stale bytes past the count).
+    void WriteDatabase(const std::vector<HolidayRecord>& records,
+                       const std::vector<std::uint8_t>& tail = {}) {
+        std::vector<std::uint8_t> bytes = Encode(records);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        WriteBytes(DataFile(), bytes);
+    }
+    std::filesystem::path DataFile() const { return dir / kHolidaysFile; }
+    std::filesystem::path ListFile() const { return dir / "HOLIDAY.LST"; }
+
+    // The " Holiday Database " menu remembers its last item; these pick items relative to it.
+    void MenuItem(int item) {
+        console.Pause(0.1);
+        console.Down(((item - menu_item_) % 8 + 8) % 8);
+        console.Enter();
+        menu_item_ = item;
+    }
+    // " Method of Sort ", which always opens on item 3.
+    void SortItem(int item) {
+        console.Down(item % 3);
+        console.Enter();
+    }
+    // A row of the list window, which always opens on row 1.
+    void ListRow(int row) {
+        console.Pause(0.1);
+        console.Down(row - 1);
+        console.Enter();
+    }
+
+    // Leaves the list window (after a pause, so that it is seen).
+    void LeaveList() {
+        console.Pause(0.1);
+        console.Esc();
+    }
+    // The form opens on item 1 and then on the item last chosen.
+    void FormItem(int item) {
+        console.Pause(0.1);
+        console.Down(((item - form_item_) % 11 + 11) % 11);
+        console.Enter();
+        form_item_ = item;
+    }
+    void OpenForm(int row) {
+        ListRow(row);
+        form_item_ = 1;
+    }
+
+    TempDir dir;
+    SnapshotConsole console;
+    config::ProgramState state;
+    int menu_item_ = 1;
+    int form_item_ = 1;
+};
+
+// The screen row (1-25) on which `text` first appears, 0 when it does not.
+inline int RowOf(const std::string& screen, const std::string& text) {
+    std::size_t at = screen.find(text);
+    if (at == std::string::npos) return 0;
+    return static_cast<int>(at / (ui::kCols + 1)) + 1;
+}
+
+}  // namespace orb::testing

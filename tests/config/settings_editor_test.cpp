@@ -1,0 +1,298 @@
+#include "config/settings_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "common/data_files.h"
+#include "common/utilities.h"
+#include "config/settings_form.h"
+#include "tests/config/config_fixture.h"
+
+namespace orb::config {
+namespace {
+
+constexpr int kFormCol = 19;  // the form's items start one column right of its frame
+
+class SettingsEditorTest : public ConfigTest {
+  protected:
+    // The form item's row and text on the page.
+    std::string Item(int item) { return Text(7 + item, kFormCol, 45); }
+
+    // Moves the form's highlight from where the keys queued so far leave it.
+    void Go(int item) {
+        if (at_ < item) Down(item - at_);
+        if (at_ > item) Up(at_ - item);
+        at_ = item;
+    }
+    void Choose(int item) {
+        Go(item);
+        Enter();
+    }
+    void Edit(int item, const std::string& text) {
+        Choose(item);
+        Retype(text);
+    }
+    void SaveAndLeave() {
+        Choose(13);
+        Enter();  // "< OK >" is selected first
+    }
+    // The form of a new visit: the highlight starts on item 1 again.
+    void NewVisit() {
+        Restart();
+        at_ = 1;
+    }
+
+    static std::string Shown(const std::string& label, const std::string& value) {
+        return PadRight(label + value + " ", 45);
+    }
+
+    Settings Stored() { return ReadSettings(File(kSettingsFile)); }
+
+    int at_ = 1;
+};
+
+Settings TypedRecord() {
+    Settings s = Settings::Blank();
+    s.sysop_name = PadRight("ann smith", 30);
+    s.bbs_name = PadRight("the bbs", 30);
+    s.reserved = "RSV1234";
+    s.source_path = PadRight("c:\\bbs\\screens\\", 30);
+    s.target_path = PadRight("c:\\bbs\\disp\\", 30);
+    s.archive_file = PadRight("holiscrn.zip", 12);
+    s.ansi_screen = "ans";
+    s.ascii_screen = "asc";
+    s.graphic_screen = "rip";
+    s.graphic_support = 1;
+    return s;
+}
+
+TEST_F(SettingsEditorTest, FirstRunShowsTheDefaultsAndSavesExactlyThem) {
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_NE(Text(6, kFormCol, 45).find(" Configure ORBENT.INI "), std::string::npos);
+    EXPECT_EQ(Item(1), Shown(" Sysop Name: ", PadRight(kDefaultSysopName, 30)));
+    EXPECT_EQ(Item(2), Shown(" BBS Name: ", PadRight(kDefaultBbsName, 30)));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("C:\\WC30\\EVENT1\\SCREENS\\", 30)));
+    EXPECT_EQ(Item(4), Shown(" Target Path: ", PadRight("C:\\WC30\\DISP\\", 30)));
+    EXPECT_EQ(Item(5), Shown(" Archive File: ", std::string(12, ' ')));
+    EXPECT_EQ(Item(6), Shown(" ASCII Screen: ", "BBS"));
+    EXPECT_EQ(Item(7), Shown(" ANSI Screen: ", "SCR"));
+    EXPECT_EQ(Item(8), Shown(" Graphic Screen: ", "RIP"));
+    EXPECT_EQ(Item(9), Shown(" Graphic Support: ", "No"));
+    EXPECT_EQ(Item(10), Shown(" Clear Screen Type: ", "Wildcat! 3.x   (@CLS@)  "));
+    EXPECT_EQ(Item(11), std::string(45, static_cast<char>(196)));
+    EXPECT_EQ(Item(12), std::string(19, ' ') + "CANCEL" + std::string(20, ' '));
+    EXPECT_EQ(Item(13), std::string(21, ' ') + "OK" + std::string(22, ' '));
+    EXPECT_FALSE(FileExists(File(kSettingsFile)));
+
+    NewVisit();
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    Settings expected = Settings::Blank();
+    expected.sysop_name = PadRight(kDefaultSysopName, 30);
+    expected.bbs_name = PadRight(kDefaultBbsName, 30);
+    expected.source_path = PadRight("C:\\WC30\\EVENT1\\SCREENS\\", 30);
+    expected.target_path = PadRight("C:\\WC30\\DISP\\", 30);
+    expected.ascii_screen = "BBS";
+    expected.ansi_screen = "SCR";
+    expected.graphic_screen = "RIP";
+    EXPECT_EQ(Bytes(kSettingsFile), Vec(expected.Encode()));
+    EXPECT_EQ(Bytes(kBbsTypeFile), (std::vector<std::uint8_t>{2, 0}));
+    EXPECT_EQ(state().console.pool().Depth(), 0);
+}
+
+TEST_F(SettingsEditorTest, NamesAreShownAndStoredInProperCase) {
+    Edit(1, "jOHN bbs smith");
+    Edit(2, "bbsland east");
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(1), Shown(" Sysop Name: ", PadRight("John BBS Smith", 30)));
+    EXPECT_EQ(Item(2), Shown(" BBS Name: ", PadRight("BBSland East", 30)));
+
+    NewVisit();
+    Edit(1, "jOHN bbs smith");
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Stored().sysop_name, PadRight("John BBS Smith", 30));
+}
+
+TEST_F(SettingsEditorTest, PathsAndTypesAreShownInCapitalsButKeptAsTyped) {
+    const Settings typed = TypedRecord();
+    WriteSettings(typed, File(kSettingsFile));
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(1), Shown(" Sysop Name: ", PadRight("Ann Smith", 30)));
+    EXPECT_EQ(Item(2), Shown(" BBS Name: ", PadRight("The BBS", 30)));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("C:\\BBS\\SCREENS\\", 30)));
+    EXPECT_EQ(Item(5), Shown(" Archive File: ", "HOLISCRN.ZIP"));
+    EXPECT_EQ(Item(6), Shown(" ASCII Screen: ", "ASC"));
+    EXPECT_EQ(Item(9), Shown(" Graphic Support: ", "Yes"));
+
+    NewVisit();
+    Edit(3, "d:\\new\\screens");
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    Settings expected = typed;
+    expected.sysop_name = PadRight("Ann Smith", 30);
+    expected.bbs_name = PadRight("The BBS", 30);
+    expected.source_path = PadRight("d:\\new\\screens", 30);
+    EXPECT_EQ(Stored(), expected);  // the reserved bytes and the typed case survive
+}
+
+TEST_F(SettingsEditorTest, BlankingAFieldBringsItsDefaultBackExceptForTheArchive) {
+    WriteSettings(TypedRecord(), File(kSettingsFile));
+    Edit(3, "");
+    Edit(5, "");
+    Edit(6, "");
+    Edit(8, "   ");
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("C:\\WC30\\EVENT1\\SCREENS\\", 30)));
+    EXPECT_EQ(Item(5), Shown(" Archive File: ", std::string(12, ' ')));
+    EXPECT_EQ(Item(6), Shown(" ASCII Screen: ", "BBS"));
+    EXPECT_EQ(Item(8), Shown(" Graphic Screen: ", "RIP"));
+
+    NewVisit();
+    Edit(1, "");
+    Edit(5, "");
+    Edit(7, "");
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    const Settings stored = Stored();
+    EXPECT_EQ(stored.sysop_name, PadRight(kDefaultSysopName, 30));
+    EXPECT_EQ(stored.archive_file, std::string(12, ' '));
+    EXPECT_EQ(stored.ansi_screen, "SCR");
+    EXPECT_EQ(stored.ascii_screen, "asc");
+}
+
+TEST_F(SettingsEditorTest, EscapeInAnEditWindowKeepsWhatWasTyped) {
+    Choose(6);
+    Backspace(3);
+    console().Type("txt");
+    Escape();
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Stored().ascii_screen, "txt");
+}
+
+TEST_F(SettingsEditorTest, AStoredPackageOutsideOneToSixIsShownAndSavedAsWildcat) {
+    for (std::int16_t stored : {0, 7, -1}) {
+        SCOPED_TRACE(stored);
+        NewVisit();
+        WriteBbsType(stored, File(kBbsTypeFile));
+        EXPECT_FALSE(Finishes(SettingsEditor));
+        EXPECT_EQ(Item(10), Shown(" Clear Screen Type: ", "Wildcat! 3.x   (@CLS@)  "));
+
+        NewVisit();
+        SaveAndLeave();
+        ASSERT_TRUE(Finishes(SettingsEditor));
+        EXPECT_EQ(Bytes(kBbsTypeFile), (std::vector<std::uint8_t>{2, 0}));
+    }
+}
+
+TEST_F(SettingsEditorTest, APackageChoiceGivesWayToTheStoredOneAfterATextEditOrToggle) {
+    WriteBbsType(4, File(kBbsTypeFile));
+    Choose(10);
+    Down();  // from Spitfire, where the chooser opens, to PCBoard
+    Enter();
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(10), Shown(" Clear Screen Type: ", "PCBoard         (@cls@) "));
+
+    NewVisit();
+    Choose(10);
+    Down();
+    Enter();
+    Choose(5);
+    Enter();  // the archive edit, left as it was
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(10), Shown(" Clear Screen Type: ", "Spitfire        n/a     "));
+
+    NewVisit();
+    Choose(10);
+    Up();  // Renegade
+    Enter();
+    Choose(9);  // the Graphic Support toggle re-reads the stored package as well
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Bytes(kBbsTypeFile), (std::vector<std::uint8_t>{4, 0}));
+    EXPECT_EQ(Stored().graphic_support, 1);
+
+    NewVisit();
+    Edit(5, "screens.zip");
+    Choose(10);
+    Up(3);  // from Spitfire to Disable
+    Enter();
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Bytes(kBbsTypeFile), (std::vector<std::uint8_t>{1, 0}));
+}
+
+TEST_F(SettingsEditorTest, EscapeNeverLeavesTheFormButActsAsOkInTheConfirmationBoxes) {
+    Escape();
+    Down();  // from no highlight to item 1
+    Escape();
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(13), std::string(21, ' ') + "OK" + std::string(22, ' '));
+    EXPECT_EQ(state().console.pool().Depth(), 1);
+
+    NewVisit();
+    Edit(1, "someone");
+    Choose(12);
+    Escape();  // "Exiting Without Saving": ESC leaves without writing
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_FALSE(FileExists(File(kSettingsFile)));
+    EXPECT_FALSE(FileExists(File(kBbsTypeFile)));
+
+    NewVisit();
+    Choose(13);
+    console().Type("c");  // CANCEL in the box: back to the form
+    Choose(13);
+    Escape();  // "Saving New Data": ESC saves
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_TRUE(FileExists(File(kSettingsFile)));
+    EXPECT_TRUE(FileExists(File(kBbsTypeFile)));
+}
+
+TEST_F(SettingsEditorTest, AnOddGraphicSupportFlagIsShownAsNoAndSavedAsZero) {
+    Settings odd = TypedRecord();
+    odd.graphic_support = 5;
+    std::vector<std::uint8_t> bytes = Vec(odd.Encode());
+    bytes.insert(bytes.end(), {'T', 'A', 'I', 'L'});
+    Write(kSettingsFile, bytes);
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(9), Shown(" Graphic Support: ", "No"));
+
+    NewVisit();
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    std::vector<std::uint8_t> saved = Bytes(kSettingsFile);
+    ASSERT_EQ(saved.size(), 154u);
+    EXPECT_EQ(saved[148], 0);
+    EXPECT_EQ(saved[149], 0);
+    EXPECT_EQ(std::string(saved.begin() + 150, saved.end()), "TAIL");  // bytes past the record are kept
+}
+
+TEST_F(SettingsEditorTest, ZeroLengthFilesCountAsMissing) {
+    Write(kSettingsFile, {});
+    Write(kBbsTypeFile, {});
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("C:\\WC30\\EVENT1\\SCREENS\\", 30)));
+    EXPECT_FALSE(std::filesystem::exists(File(kSettingsFile)));
+    EXPECT_FALSE(std::filesystem::exists(File(kBbsTypeFile)));
+}
+
+TEST_F(SettingsEditorTest, AnUnsavedVisitLeavesNothingForTheNextOne) {
+    Edit(5, "leftover.zip");
+    Choose(12);
+    Enter();  // leaves without saving; the next visit, in the same run, waits in its form
+    EXPECT_FALSE(Finishes([](ProgramState& s) {
+        SettingsEditor(s);
+        SettingsEditor(s);
+    }));
+    EXPECT_EQ(Item(5), Shown(" Archive File: ", std::string(12, ' ')));
+}
+
+TEST_F(SettingsEditorTest, ThePointerShowsWhileTheFormWaits) {
+    console().mouse().SetInstalled(true);
+    state().mouse_present = 1;
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_TRUE(console().mouse().cursor_visible());
+}
+
+}  // namespace
+}  // namespace orb::config
