@@ -1,41 +1,12 @@
 #include "swapper/clear_screen.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/file_names.h"
-#include "swapper/install_file.h"
 
 namespace orb::swapper {
-namespace {
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FailureFromErrno(errno, file.string());
-    std::vector<std::uint8_t> out;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw FailureFromErrno(err, file.string());
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return out;
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> WithHeaderLine(std::span<const std::uint8_t> screen, std::string_view header) {
     constexpr std::uint8_t kCr = '\r', kLf = '\n';
     const std::size_t text_end =
@@ -74,24 +45,16 @@ std::string AnsiHeader(const ScreenCodes& codes) {
     return Trim(codes.cls) + "\x1b[0;1m";
 }
 
-void AddClearScreen(std::string_view title, const std::filesystem::path& file, const SwapSettings& settings,
-                    Output& out) {
+std::optional<std::string> ClearScreenHeader(std::string_view title, const SwapSettings& settings) {
+    const std::string type = ScreenFileType(title);
+    if (type == ToUpper(settings.record.ascii_screen)) return AsciiHeader(settings.codes);
+    if (type == ToUpper(settings.record.ansi_screen)) return AnsiHeader(settings.codes);
+    return std::nullopt;
+}
+
+void PrintClearScreenLines(std::string_view title, Output& out) {
     out.Line("One moment please...");
     out.Line("Adding 'CLS' to " + std::string(title) + "...");
-
-    const std::string type = ScreenFileType(title);
-    std::string header;
-    if (type == ToUpper(settings.record.ascii_screen)) {
-        header = AsciiHeader(settings.codes);
-    } else if (type == ToUpper(settings.record.ansi_screen)) {
-        header = AnsiHeader(settings.codes);
-    } else {
-        return;
-    }
-
-    if (!FileExists(file)) throw Failure(failure::kScreenMissing);
-    std::vector<std::uint8_t> screen = ReadFile(file);
-    InstallBytes(file, WithHeaderLine(screen, header));
 }
 
 }  // namespace orb::swapper

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,10 +27,11 @@ std::vector<std::uint8_t> WithHeaderLine(std::span<const std::uint8_t> screen, s
 std::string AsciiHeader(const ScreenCodes& codes);
 std::string AnsiHeader(const ScreenCodes& codes);
 
-// Rewrites `file`, just installed from the screen `title`, when the title is of the ASCII or the
-// ANSI type of the settings; prints the two progress lines first. The file missing or empty is
-// failure 250; it is rewritten atomically and left as it was on any failure.
-void AddClearScreen(std::string_view title, const std::filesystem::path& file, const SwapSettings& settings,
-                    Output& out);
+// The header line for the screen `title`: the ASCII or the ANSI header when the title is of the
+// ASCII or the ANSI type of the settings (compared in upper case), nothing for any other type.
+std::optional<std::string> ClearScreenHeader(std::string_view title, const SwapSettings& settings);
+
+// The two progress lines of the clear-screen step.
+void PrintClearScreenLines(std::string_view title, Output& out);
 
 }  // namespace orb::swapper

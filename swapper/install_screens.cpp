@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "common/failure.h"
@@ -11,6 +12,7 @@
 #include "swapper/clear_screen.h"
 #include "swapper/directory_lookup.h"
 #include "swapper/file_names.h"
+#include "swapper/install_file.h"
 
 namespace orb::swapper {
 namespace {
@@ -27,8 +29,10 @@ void Remove(const std::filesystem::path& file) {
 }
 
 // Step one for a target: its display files of the three types, named name.type in any letter
-// case, are removed (an empty one by the existence test itself). Their names are kept, so that a
-// new file keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
+// case, are to go (an empty one is removed by the existence test itself). Their names are kept, so
+// that a new file keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
+// A file that a new one replaces goes in the same rename, so the BBS never finds it missing; the
+// others are removed once the target's screens are in place.
 class OldDisplayFiles {
   public:
     OldDisplayFiles(const std::string& name, const SwapSettings& settings, Output& out)
@@ -45,7 +49,7 @@ class OldDisplayFiles {
                 std::filesystem::path file = dir_ / variant;
                 if (!IsFileOrLink(file)) continue;
                 kept_.try_emplace(ToUpper(file_name), variant);
-                if (FileExists(file)) Remove(file);
+                if (FileExists(file)) doomed_.insert(variant);
             }
         }
     }
@@ -60,11 +64,21 @@ class OldDisplayFiles {
         return name_ + "." + ToUpper(type);
     }
 
+    // `file_name` has been replaced by a new display file.
+    void Replaced(const std::string& file_name) { doomed_.erase(file_name); }
+
+    // Removes the old display files that no new one replaced.
+    void RemoveTheRest() {
+        for (const std::string& variant : doomed_) Remove(dir_ / variant);
+        doomed_.clear();
+    }
+
   private:
     std::string name_;
     std::filesystem::path dir_;
     std::vector<std::string> listing_;         // the Target directory before the swap
     std::map<std::string, std::string> kept_;  // upper-cased name.type -> the name it had
+    std::set<std::string> doomed_;             // old display files still to be removed
 };
 
 std::string Describe(const Screen& screen, std::string_view title) {
@@ -72,22 +86,40 @@ std::string Describe(const Screen& screen, std::string_view title) {
                                : Printable(screen.origin);
 }
 
-// Installs `title` as the target's display file of `type`; returns the file written, or nothing
-// when no such screen was found.
-std::optional<std::filesystem::path> InstallScreen(std::string_view title, const std::string& type,
-                                                   const OldDisplayFiles& old, const SwapSettings& settings,
-                                                   ScreenSource& screens, Output& out) {
+// Installs `title` as the target's display file of `type`; returns whether such a screen was
+// found. The chosen screen itself (`with_clear_screen`) gets the package's clear-screen line in the
+// same write, so the file never stands in the display directory without it.
+bool InstallScreen(std::string_view title, const std::string& type, bool with_clear_screen, OldDisplayFiles& old,
+                   const SwapSettings& settings, ScreenSource& screens, Output& out) {
     if (screens.has_archive()) {
         screens.RequireArchive();
         out.Line(Printable(title));
     }
     std::optional<Screen> screen = screens.Find(title);
-    if (!screen) return std::nullopt;
+    if (!screen) return false;
     std::string display_name = old.NameFor(type);
     std::filesystem::path destination = std::filesystem::path(settings.target) / display_name;
-    ScreenSource::Install(*screen, destination);
+
+    std::optional<Failure> too_long;
+    std::optional<std::string> header = with_clear_screen ? ClearScreenHeader(title, settings) : std::nullopt;
+    if (header) {
+        std::vector<std::uint8_t> bytes = ScreenSource::Bytes(*screen);
+        try {
+            bytes = WithHeaderLine(bytes, *header);
+        } catch (const Failure& failure) {
+            too_long = failure;  // the screen goes in as it is, then the run stops
+        }
+        InstallBytes(destination, bytes);
+    } else {
+        ScreenSource::Install(*screen, destination);
+    }
+    old.Replaced(display_name);
     out.Line("Copied " + Describe(*screen, title) + " to " + Printable(settings.target + display_name));
-    return destination;
+    if (with_clear_screen) {
+        PrintClearScreenLines(title, out);
+        if (too_long) throw *too_long;
+    }
+    return true;
 }
 
 }  // namespace
@@ -109,7 +141,10 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
     }
 
     OldDisplayFiles old(name, settings, out);
-    if (title.empty()) return;
+    if (title.empty()) {
+        old.RemoveTheRest();
+        return;
+    }
 
     const std::string type = ScreenFileType(title);
     const std::string& graphic = settings.record.graphic_screen;
@@ -117,21 +152,20 @@ void SwapTarget(const TargetRecord& target, std::string_view chosen, const SwapS
         std::string companion =
             title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(graphic);
         if (IsPlainFileName(companion)) {
-            InstallScreen(companion, Trim(graphic), old, settings, screens, out);
+            InstallScreen(companion, Trim(graphic), false, old, settings, screens, out);
         } else {
             out.Line("Graphic companion " + Printable(companion) + " is not a plain file name; skipped.");
         }
     }
 
-    std::optional<std::filesystem::path> installed = InstallScreen(title, type, old, settings, screens, out);
-    if (!installed) {
+    const bool with_clear_screen = !Trim(settings.codes.cls).empty();
+    if (!InstallScreen(title, type, with_clear_screen, old, settings, screens, out)) {
         std::string where = screens.has_archive()
                                 ? Printable(screens.archive_name()) + " or " + settings.source
                                 : settings.source;
         out.Line(Printable(title) + " is not in " + Printable(where) + "; " + name + " is left without it.");
-        return;
     }
-    if (!Trim(settings.codes.cls).empty()) AddClearScreen(title, *installed, settings, out);
+    old.RemoveTheRest();
 }
 
 void SwapScreens(const Targets& targets, const Chosen& chosen, const SwapSettings& settings,

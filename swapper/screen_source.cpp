@@ -1,6 +1,10 @@
 #include "swapper/screen_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "common/failure.h"
 #include "common/utilities.h"
@@ -14,6 +18,26 @@ namespace {
 bool HoldsBytes(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 1;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FailureFromErrno(errno, file.string());
+    std::vector<std::uint8_t> out;
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            throw FailureFromErrno(err, file.string());
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return out;
 }
 
 }  // namespace
@@ -62,6 +86,10 @@ std::optional<Screen> ScreenSource::FindLoose(std::string_view title) {
     screen.origin = settings_.source + *name;
     screen.file = std::move(file);
     return screen;
+}
+
+std::vector<std::uint8_t> ScreenSource::Bytes(const Screen& screen) {
+    return screen.from_archive ? screen.bytes : ReadFile(screen.file);
 }
 
 void ScreenSource::Install(const Screen& screen, const std::filesystem::path& destination) {

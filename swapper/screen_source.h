@@ -42,6 +42,9 @@ class ScreenSource {
     // with a line and counts as missing from the archive.
     std::optional<Screen> Find(std::string_view title);
 
+    // The screen's bytes: the archive entry's, or the loose file's as read now.
+    static std::vector<std::uint8_t> Bytes(const Screen& screen);
+
     // Puts `screen` in place as `destination`, never half written.
     static void Install(const Screen& screen, const std::filesystem::path& destination);
 

@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/failure.h"
-#include "tests/support/temp_dir.h"
-#include "tests/swapper/recording_output.h"
 
 namespace orb::swapper {
 namespace {
 
-using orb::testing::ReadText;
-using orb::testing::TempDir;
-using orb::testing::WriteText;
 
 std::string Rewrite(const std::string& screen, const std::string& header = "@CLS@@0F@") {
     std::vector<std::uint8_t> out = WithHeaderLine(
@@ -80,63 +75,19 @@ TEST(Headers, ByPackage) {
     EXPECT_EQ(CodesForPackage(1), (ScreenCodes{"", ""}));
 }
 
-class AddClearScreenTest : public ::testing::Test {
-  protected:
-    AddClearScreenTest() {
-        settings.record = Settings::Blank();
-        settings.record.ascii_screen = "bbs";  // stored in lower case: still matches
-        settings.record.ansi_screen = "SCR";
-        settings.record.graphic_screen = "RIP";
-        settings.codes = CodesForPackage(2);
-    }
-    TempDir dir;
+TEST(ClearScreenHeader, ByTheTypeOfTheTitle) {
     SwapSettings settings;
-    testing::RecordingOutput out;
-};
-
-TEST_F(AddClearScreenTest, RewritesAsciiAndAnsiScreens) {
-    WriteText(dir / "LOGON.BBS", "old first\r\nsecond");
-    AddClearScreen("XMAS.bbs", dir / "LOGON.BBS", settings, out);
-    EXPECT_EQ(ReadText(dir / "LOGON.BBS"), "@CLS@@0F@\r\nsecond\r\n");
-    EXPECT_EQ(out.lines, (std::vector<std::string>{"One moment please...", "Adding 'CLS' to XMAS.bbs..."}));
-
-    WriteText(dir / "LOGON.SCR", "\x1b[2Jold\r\n\x1b[1;31mred\r\n");
+    settings.record = Settings::Blank();
+    settings.record.ascii_screen = "bbs";  // stored in lower case: still matches
+    settings.record.ansi_screen = "SCR";
+    settings.record.graphic_screen = "RIP";
+    settings.codes = CodesForPackage(2);
+    EXPECT_EQ(ClearScreenHeader("XMAS.bbs", settings), "@CLS@@0F@");
+    EXPECT_EQ(ClearScreenHeader("XMAS.SCR", settings), "@CLS@\x1b[0;1m");
     settings.codes = CodesForPackage(3);
-    AddClearScreen("SANTA.SCR", dir / "LOGON.SCR", settings, out);
-    EXPECT_EQ(ReadText(dir / "LOGON.SCR"), "@7\x1b[0;1m\r\n\x1b[1;31mred\r\n");
-}
-
-TEST_F(AddClearScreenTest, OtherTypesAreLeftAsCopied) {
-    for (const char* title : {"XMAS.RIP", "XMAS.TXT"}) {
-        WriteText(dir / "LOGON.X", "as copied\n");
-        out.lines.clear();
-        AddClearScreen(title, dir / "LOGON.X", settings, out);
-        EXPECT_EQ(ReadText(dir / "LOGON.X"), "as copied\n");
-        EXPECT_EQ(out.lines.size(), 2u);  // the progress lines all the same
-    }
-}
-
-TEST_F(AddClearScreenTest, MissingOrEmptyFileIsFailure250) {
-    WriteText(dir / "EMPTY.BBS", "");
-    for (const char* file : {"NONE.BBS", "EMPTY.BBS"}) {
-        try {
-            AddClearScreen("X.BBS", dir / file, settings, out);
-            FAIL() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), 250);
-        }
-    }
-    EXPECT_FALSE(std::filesystem::exists(dir / "EMPTY.BBS"));  // the existence test removes it
-}
-
-TEST_F(AddClearScreenTest, FiftyFirstLineLeavesTheFileAsCopied) {
-    WriteText(dir / "LONG.BBS", Lines(51));
-    EXPECT_THROW(AddClearScreen("X.BBS", dir / "LONG.BBS", settings, out), Failure);
-    EXPECT_EQ(ReadText(dir / "LONG.BBS"), Lines(51));
-    // No temporary file is left beside it.
-    int files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
-    EXPECT_EQ(files, 1);
+    EXPECT_EQ(ClearScreenHeader("SANTA.scr", settings), "@7\x1b[0;1m");
+    EXPECT_EQ(ClearScreenHeader("XMAS.RIP", settings), std::nullopt);
+    EXPECT_EQ(ClearScreenHeader("XMAS.TXT", settings), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/failure.h"
 #include "tests/swapper/recording_output.h"
 #include "tests/swapper/work_dir_support.h"
@@ -136,6 +138,41 @@ TEST_F(SwapTargetTest, ClearScreenLineOnTheInstalledFile) {
     Swap("XMAS.BBS");
     EXPECT_EQ(Shown("Logon.bbs"), "@CLS@@0F@\r\nbody\r\n");
     EXPECT_TRUE(out.Has("Adding 'CLS' to XMAS.BBS..."));
+}
+
+TEST_F(SwapTargetTest, ClearScreenProgressLinesForEveryTypeButOnlyTextScreensChange) {
+    work.Screen("XMAS.RIP", "rip\r\nbody");
+    work.Display("LOGON.BBS", "old");
+    work.bbs_type = 2;
+    Swap("XMAS.RIP");
+    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.RIP"});
+    EXPECT_EQ(Shown("LOGON.RIP"), "rip\r\nbody");
+    EXPECT_TRUE(out.Has("One moment please..."));
+    EXPECT_TRUE(out.Has("Adding 'CLS' to XMAS.RIP..."));
+}
+
+TEST_F(SwapTargetTest, FiftyFirstLineStopsTheRunWithTheScreenAsCopied) {
+    std::string long_screen;
+    for (int i = 1; i <= 51; ++i) long_screen += "line " + std::to_string(i) + "\r\n";
+    work.Screen("LONG.BBS", long_screen);
+    work.Display("LOGON.BBS", "old");
+    work.bbs_type = 2;
+    EXPECT_EQ(Failure("LONG.BBS"), 9);
+    EXPECT_EQ(Shown("LOGON.BBS"), long_screen);
+    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"});  // no temporary file left beside it
+}
+
+TEST_F(SwapTargetTest, ReplacedDisplayFileIsNeverMissing) {
+    // The old file is replaced in the rename itself: its inode goes only when the new one is in.
+    work.Screen("XMAS.BBS", "new\r\n");
+    work.Display("LOGON.BBS", "old");
+    work.Display("LOGON.SCR", "old ansi");
+    std::ifstream held(work.display() / "LOGON.BBS");
+    Swap("XMAS.BBS");
+    std::string seen;
+    std::getline(held, seen);
+    EXPECT_EQ(seen, "old");  // the old file was never truncated in place
+    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"});
 }
 
 TEST_F(SwapTargetTest, EmptyLooseScreenCountsAsMissingAndStays) {

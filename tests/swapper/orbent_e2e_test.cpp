@@ -213,7 +213,7 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
 
 TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"BIG.BBS"});
-    work.Screen("BIG.BBS", std::string(5000, 'x'));
+    work.Screen("BIG.BBS", "title\r\n" + std::string(5000, 'x') + "\r\n");
     work.WriteDataFiles();
     OrbentOptions options;
     options.file_size_limit = 1000;
