@@ -9,6 +9,7 @@
 #include "common/utilities.h"
 #include "swapper/banner.h"
 #include "swapper/choose_screens.h"
+#include "swapper/file_names.h"
 #include "swapper/install_screens.h"
 #include "swapper/load.h"
 #include "swapper/screen_source.h"
@@ -89,7 +90,8 @@ std::vector<std::string> FailureLines(const Failure& f) {
             break;
     }
     std::vector<std::string> lines{f.ErrorLine()};
-    if (f.is_platform()) lines.push_back(f.DetailLine());
+    // The file named may come from a data file: nothing in it reaches the terminal as a control code.
+    if (f.is_platform()) lines.push_back(Printable(f.DetailLine()));
     return lines;
 }
 

@@ -21,6 +21,9 @@ TEST(FailureLines, FixedMessagesNumbersAndPlatformDetail) {
     EXPECT_EQ(FailureLines(Failure(9)), Lines{"Error  9 "});
     EXPECT_EQ(FailureLines(FailureFromErrno(ENOSPC, "display/LOGON.BBS")),
               (Lines{"Error  61 ", "display/LOGON.BBS: No space left on device"}));
+    // A path from ORBENT.INI with an escape sequence in it is shown, not obeyed, by the terminal.
+    EXPECT_EQ(FailureLines(Failure(76, "disp\x1b[2J", "the directory does not exist")),
+              (Lines{"Error  76 ", "disp^[[2J: the directory does not exist"}));
 }
 
 TEST(ReportError, ClearsThenPrints) {
