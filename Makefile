@@ -32,8 +32,9 @@ check-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The long run: the inputs found join the committed corpora (minimised when they grow large).
 fuzz: deps
-	@scripts/fuzz $(FUZZ_SECONDS)
+	@scripts/fuzz $(FUZZ_SECONDS) --grow
 
 fuzz-smoke: deps
 	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
