@@ -11,6 +11,7 @@
 #include "swapper/choose_screens.h"
 #include "swapper/file_names.h"
 #include "swapper/install_screens.h"
+#include "swapper/leftover_temporaries.h"
 #include "swapper/load.h"
 #include "swapper/screen_source.h"
 
@@ -26,6 +27,23 @@ int SystemSecondsSinceMidnight() {
 
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
+
+// The temporary files that killed runs and saves left beside SWAP.DAT and the active targets'
+// display files.
+void RemoveLeftovers(const SwapSettings& settings, const Targets& targets, std::time_t now) {
+    RemoveLeftoverTemporaries(".", {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile}, now);
+    std::vector<std::string> display_files;
+    for (const TargetRecord& t : targets) {
+        const std::string name = Trim(t.target_name);
+        if (t.on_off != 1 || !IsPlainFileName(name)) continue;
+        for (const std::string& type :
+             {settings.record.ascii_screen, settings.record.ansi_screen, settings.record.graphic_screen}) {
+            std::string file_name = name + "." + Trim(type);
+            if (IsPlainFileName(file_name)) display_files.push_back(file_name);
+        }
+    }
+    if (!display_files.empty()) RemoveLeftoverTemporaries(settings.target, display_files, now);
+}
 
 void ShowBanner(Output& out) {
     ui::TextPage page;
@@ -51,6 +69,8 @@ int RunSteps(Output& out, const Clock& clock) {
         out.Finish();
         return 0;
     }
+
+    RemoveLeftovers(settings, file.targets, clock.now());
 
     std::optional<std::vector<HolidayRecord>> holidays;
     if (file.flagged_count > 0) {

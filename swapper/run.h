@@ -1,6 +1,7 @@
 // One run of the swapper, from the banner to writing SWAP.DAT back, with its one failure handler.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace orb::swapper {
 struct Clock {
     std::function<Date()> today = ReadToday;
     std::function<int()> seconds_since_midnight;  // the system's local time when empty
+    std::function<std::time_t()> now = [] { return std::time(nullptr); };  // for the age of leftovers
 };
 
 // Runs in the working directory. Returns the exit status: 0 for a completed run and for a run

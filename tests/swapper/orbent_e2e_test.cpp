@@ -1,7 +1,10 @@
 // The real program in scratch working directories, with the date fixed by libfaketime.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 
 #include "common/data_files.h"
 #include "tests/swapper/orbent_process_support.h"
@@ -221,6 +224,33 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "Error  61 ", "display/LOGON.BBS: File too large"}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
+}
+
+// A run killed while it wrote a display file or SWAP.DAT leaves a hidden temporary file beside it;
+// the next run removes those that are plainly stale, and never takes one for a display file.
+TEST_F(OrbentTest, TemporaryFilesOfAKilledRunAreRemovedOnceStale) {
+    // libfaketime shows file times shifted with the clock it fakes, so ages count from the real now.
+    const std::time_t now = std::time(nullptr);
+    auto leftover = [](const std::filesystem::path& file, std::time_t mtime) {
+        WriteText(file, "half a screen");
+        timespec times[2] = {{mtime, 0}, {mtime, 0}};
+        ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    };
+    leftover(work.display() / ".LOGON.BBS.k1ll3d", now - 7200);
+    leftover(work.display() / ".logon.rip.Kill3D", now - 7200);
+    leftover(work.display() / ".LOGON.BBS.r3cent", now - 10);   // a run going on at this moment?
+    leftover(work.display() / ".NEWS.BBS.abcdef", now - 7200);  // not a target of this BBS
+    leftover(work.path() / ".SWAP.DAT.abc123", now - 7200);
+    work.Screen("ROT.BBS", "first\r\nrotation\r\n");
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(work.DisplayNames(), (Lines{".LOGON.BBS.r3cent", ".NEWS.BBS.abcdef", "LOGON.BBS"}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\nrotation\r\n");
+    EXPECT_FALSE(std::filesystem::exists(work.path() / ".SWAP.DAT.abc123"));
 }
 
 TEST_F(OrbentTest, ClearScreenLineOfEveryPackage) {
