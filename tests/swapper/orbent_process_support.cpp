@@ -66,12 +66,51 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
-
-OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options) {
+void CheckFakeTime() {
     if (std::string(ORBENT_LIBFAKETIME).empty())
         throw std::runtime_error(
             "libfaketime.so.1 not found: install the faketime package (scripts/install-deps)");
+}
+
+}  // namespace
+
+int SpawnOrbent(const std::filesystem::path& dir, const OrbentOptions& options) {
+    CheckFakeTime();
+    Command command(options);
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ExecOrbent(dir.c_str(), options, command);
+    }
+    return pid;
+}
+
+OrbentEnd WaitForOrbent(int pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    OrbentEnd end;
+    end.exited = WIFEXITED(status);
+    if (end.exited) end.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) {
+        end.signal = WTERMSIG(status);
+        // libfaketime keeps its clock in a semaphore and a shared memory segment named after the
+        // process and removes them when the process exits; a killed one leaves them in /dev/shm.
+        std::error_code ec;
+        std::filesystem::remove("/dev/shm/faketime_shm_" + std::to_string(pid), ec);
+        std::filesystem::remove("/dev/shm/sem.faketime_sem_" + std::to_string(pid), ec);
+    }
+    return end;
+}
+
+OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options) {
+    CheckFakeTime();
     OrbentRun run;
     Command command(options);
     if (options.terminal) {

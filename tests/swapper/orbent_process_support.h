@@ -22,4 +22,14 @@ struct OrbentOptions {
 
 OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
 
+// Starts orbent without waiting for it, its output thrown away (for runs that are killed).
+int SpawnOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
+
+struct OrbentEnd {
+    bool exited = false;  // ended by itself, with `status`
+    int status = -1;
+    int signal = 0;  // the signal that ended it otherwise
+};
+OrbentEnd WaitForOrbent(int pid);
+
 }  // namespace orb::swapper::testing
