@@ -1,14 +1,19 @@
 #include "tests/swapper/orbent_process_support.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace orb::swapper::testing {
@@ -48,9 +53,34 @@ struct Command {
     std::vector<char*> argv, envp;
 };
 
+[[noreturn]] void Refuse(const char* what, int status) {
+    const char* reason = std::strerror(errno);
+    if (::write(2, what, std::strlen(what)) < 0 || ::write(2, reason, std::strlen(reason)) < 0 ||
+        ::write(2, "\n", 1) < 0) {
+    }
+    ::_exit(status);
+}
+
 [[noreturn]] void ExecOrbent(const char* dir, const OrbentOptions& options, Command& command) {
+    if (!options.read_only_dir.empty()) {
+        const char* ro = options.read_only_dir.c_str();
+        if (::unshare(CLONE_NEWNS) != 0) Refuse("unshare(CLONE_NEWNS): ", kCannotMount);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            Refuse("mount --make-rprivate /: ", kCannotMount);
+        if (::mount(ro, ro, nullptr, MS_BIND, nullptr) != 0) Refuse("mount --bind: ", kCannotMount);
+        if (::mount(nullptr, ro, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            Refuse("mount -o remount,bind,ro: ", kCannotMount);
+    }
+    if (options.uid != -1) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(options.gid)) != 0 ||
+            ::setuid(static_cast<uid_t>(options.uid)) != 0)
+            Refuse("setuid: ", kCannotChangeUser);
+    }
     if (::chdir(dir) != 0) ::_exit(126);
     if (options.file_size_limit >= 0) {
+        // libfaketime sizes its shared memory segment before orbent's main can ignore SIGXFSZ,
+        // which would kill the run under a limit of 0; ignored, the signal stays ignored in exec.
+        ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{static_cast<rlim_t>(options.file_size_limit),
                      static_cast<rlim_t>(options.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);

@@ -18,7 +18,16 @@ struct OrbentOptions {
     bool terminal = false;                     // run on a pseudo-terminal
     long file_size_limit = -1;                 // RLIMIT_FSIZE in bytes, -1 for none
     std::vector<std::string> args;
+    // A directory the run sees read-only (a read-only bind mount in a mount namespace of its own).
+    // Where that is not permitted the run ends with kCannotMount, the reason in its output.
+    std::filesystem::path read_only_dir;
+    // Run as this user and group (from root), e.g. nobody's, when not -1.
+    int uid = -1;
+    int gid = -1;
 };
+
+inline constexpr int kCannotMount = 125;
+inline constexpr int kCannotChangeUser = 124;
 
 OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
 
