@@ -77,6 +77,17 @@ void PatchMethod(const std::filesystem::path& file, const std::string& name, std
     orb::testing::WriteBytes(file, b);
 }
 
+void PatchSize(const std::filesystem::path& file, const std::string& name, std::uint32_t size) {
+    std::vector<std::uint8_t> b = orb::testing::ReadBytes(file);
+    auto put32 = [&](std::size_t at) {
+        Put16(b, at, static_cast<std::uint16_t>(size & 0xFFFF));
+        Put16(b, at + 2, static_cast<std::uint16_t>(size >> 16));
+    };
+    ForHeaders(
+        b, name, [&](std::size_t at) { put32(at + 22); }, [&](std::size_t at) { put32(at + 24); });
+    orb::testing::WriteBytes(file, b);
+}
+
 void CorruptData(const std::filesystem::path& file, const std::string& name) {
     std::vector<std::uint8_t> b = orb::testing::ReadBytes(file);
     ForHeaders(

@@ -20,6 +20,10 @@ void MakeZip(const std::filesystem::path& file, const std::vector<ZipEntry>& ent
 // Writes another compression method number into both headers of the entry `name`.
 void PatchMethod(const std::filesystem::path& file, const std::string& name, std::uint16_t method);
 
+// Writes another unpacked size into both headers of the entry `name` (a zip bomb declares little
+// and unpacks to much, or declares more than any screen).
+void PatchSize(const std::filesystem::path& file, const std::string& name, std::uint32_t size);
+
 // Flips bytes in the middle of the entry's packed data.
 void CorruptData(const std::filesystem::path& file, const std::string& name);
 
