@@ -7,7 +7,8 @@ CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 
-.PHONY: all deps configure build test unit-tests check-sanitize fuzz fuzz-smoke demo bench clean install
+.PHONY: all deps configure build test unit-tests check-sanitize fuzz fuzz-smoke reliability-report demo bench \
+        clean install
 
 all: build
 
@@ -30,7 +31,8 @@ unit-tests: build
 check-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DORBENT_SANITIZE=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@mkdir -p $(ASAN_BUILD)/figures
+	@cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit figures/suite.xml
 
 # The long run: the inputs found join the committed corpora (minimised when they grow large).
 fuzz: deps
@@ -38,6 +40,10 @@ fuzz: deps
 
 fuzz-smoke: deps
 	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
+
+# docs/reliability.md from its template and the figures of the last test and fuzz runs.
+reliability-report:
+	@BUILD="$(BUILD)" ASAN_BUILD="$(ASAN_BUILD)" scripts/reliability-report
 
 # The demo BBS of examples/demo run for today, or for DATE=YYYY-MM-DD (under libfaketime).
 demo: deps

@@ -206,6 +206,8 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
     EXPECT_GE(seen[kHolidaysFile].size(), 2u);
 
     orb::testing::Figures figures("config-save-kills");
+    figures.Set("summary", std::to_string(kills) + " kills survived during " + std::to_string(rounds * 4) +
+                               " saves, every file one of its saved contents");
     figures.Set("seed", std::to_string(seed));
     figures.Set("kills", kills);
     figures.Set("save_rounds_completed", rounds);

@@ -250,6 +250,8 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
         figures.Set("case " + std::to_string(tried) + ": " + c.what, Outcome(lines, run.status));
     }
     figures.Set("inputs_tried", tried);
+    figures.Set("summary",
+                std::to_string(tried) + " hostile inputs, each refused or kept inside, listed below");
     figures.Set(
         "seconds",
         std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())

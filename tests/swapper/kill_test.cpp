@@ -239,6 +239,10 @@ TEST(KillTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunWorks) {
     }
 
     orb::testing::Figures figures("swapper-kills");
+    figures.Set("summary", std::to_string(kills) + " kills survived in " + std::to_string(iterations) +
+                               " runs, no torn file, every next run working");
+    figures.Set("summary_temporaries", std::to_string(temporaries) + " left by kills, all ignored, " +
+                                           std::to_string(stale) + " removed once stale");
     figures.Set("seed", std::to_string(seed));
     figures.Set("runs_started", iterations);
     figures.Set("kills", kills);

@@ -69,6 +69,7 @@ void Note(const std::string& result, int cases, const std::string& detail = "") 
     figures.Set("result", result);
     figures.Set("cases", cases);
     if (!detail.empty()) figures.Set("detail", detail);
+    figures.Set("summary", result + (detail.empty() ? "" : ": " + detail));
     figures.Write();
 }
 
