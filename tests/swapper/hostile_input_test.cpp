@@ -188,6 +188,26 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
          {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\n"},
+        {"a display file that is a link to a file outside",
+         [](WorkDir& w) {
+             fs::remove(w.display() / "LOGON.BBS");
+             fs::create_symlink("../beside/KEEP.BBS", w.display() / "LOGON.BBS");
+             w.Screen("XMAS.BBS", "through\r\nthe link?\r\n");
+         },
+         0,
+         {"!LOGON!", "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2},
+         {"LOGON.BBS"},
+         "@CLS@@0F@\r\nthe link?\r\n"},
+        {"a folder where the display file should be",
+         [](WorkDir& w) {
+             fs::remove(w.display() / "LOGON.BBS");
+             fs::create_directory(w.display() / "LOGON.BBS");
+             orb::testing::WriteText(w.display() / "LOGON.BBS" / "INSIDE", "kept");
+             w.Screen("XMAS.BBS", "x\r\ny\r\n");
+         },
+         1,
+         {"!LOGON!", "Error  75 ", "display/LOGON.BBS: Is a directory"},
+         {"LOGON.BBS"}},
         {"an archive name with a path",
          [](WorkDir& w) {
              w.settings.archive_file = "../b.zip";
@@ -246,6 +266,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
             EXPECT_EQ(ReadText(work.display() / "LOGON.BBS"), c.shown);
         }
         EXPECT_EQ(Tree(work.path()), before);  // nothing changed outside the Target directory
+        EXPECT_FALSE(fs::is_symlink(work.display() / "LOGON.BBS"));
         ++tried;
         figures.Set("case " + std::to_string(tried) + ": " + c.what, Outcome(lines, run.status));
     }
