@@ -10,10 +10,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -208,7 +210,41 @@ const std::vector<std::string> kArchives = {"", "HOLISCRN.ZIP", "holiscrn.zip", 
 
 struct Arranged {
     std::string target_dir;  // relative to the working directory, as the run will use it
+    // Hidden temporary files of a killed run, relative to the root: whether the run may remove it
+    // (one of its own files' and stale).
+    std::map<std::string, bool> leftovers;
+    bool stale = false;  // the run's clock an hour ahead of them
 };
+
+// Temporary files a killed run or save left (".NAME.XXXXXX"), some of them of files the run
+// looks after, some not, some not quite of the pattern. Read last, so that inputs made before these
+// decisions existed arrange the same as they did.
+void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, Arranged& arranged) {
+    arranged.stale = in.ConsumeBool();
+    for (int count = in.ConsumeIntegralInRange<int>(0, 3); count > 0; --count) {
+        const std::string of =
+            Pick(in, {"SWAP.DAT", "ORBENT.INI", "LOGON.BBS", "logon.rip", "MENU.SCR", "BYE"}, 12);
+        const std::string suffix = in.ConsumeBool() ? std::string("k1LL3d") : in.ConsumeBytesAsString(6);
+        const bool in_display = in.ConsumeBool();
+        const std::string name = "." + of + "." + suffix;
+        if (!WritableName(name)) continue;
+        const fs::path dir = in_display ? work / target_dir : work;
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        WriteFile(dir / name, "half a file");
+        bool pattern = suffix.size() == 6;
+        for (unsigned char c : suffix) pattern = pattern && std::isalnum(c);
+        // The Target directory may be the working directory itself (a blank Target Path).
+        auto same = [](const fs::path& a, const fs::path& b) {
+            return (a / "").lexically_normal() == (b / "").lexically_normal();
+        };
+        const bool own =
+            (same(dir, work) && (of == "SWAP.DAT" || of == "ORBENT.INI")) ||
+            (same(dir, work / target_dir) && (of == "LOGON.BBS" || of == "logon.rip" || of == "MENU.SCR"));
+        arranged.leftovers[fs::relative(dir / name, work.parent_path()).lexically_normal().string()] =
+            arranged.stale && pattern && own;
+    }
+}
 
 std::string ScreenBytes(Input& in) {
     std::size_t length = in.ConsumeIntegralInRange<std::size_t>(0, 400);
@@ -410,6 +446,11 @@ void Check(const Snapshot& before, const Snapshot& after, const Arranged& arrang
         const bool had = b != before.end(), has = a != after.end();
         if (had && has && b->second == a->second) continue;
         const std::string file_name = fs::path(p).filename().string();
+        if (auto l = arranged.leftovers.find(p); l != arranged.leftovers.end()) {
+            // Removed at most, and only when it is stale and of a file the run looks after.
+            if (has || !l->second) Fail("a temporary file that was not the run's to remove went: " + p);
+            continue;
+        }
         if (p == std::string("work/") + orb::kTargetsFile) {
             if (had && b->second == "=" && !has) continue;  // empty: removed by the existence test
             if (had && has && status == 0 && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1)))
@@ -441,6 +482,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Arranged arranged = Arrange(in, scratch.work);
     const orb::Date today = Today(in);
     const int seconds = in.ConsumeIntegralInRange<int>(0, 86399);
+    Leftovers(in, scratch.work, arranged.target_dir, arranged);
 
     const Snapshot before = Take(scratch.root);
     const int descriptors = OpenDescriptors();
@@ -448,6 +490,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orb::swapper::Clock clock;
     clock.today = [today] { return today; };
     clock.seconds_since_midnight = [seconds] { return seconds; };
+    const std::time_t ahead = arranged.stale ? 3600 : 0;
+    clock.now = [ahead] { return std::time(nullptr) + ahead; };
     if (::chdir(scratch.work.c_str()) != 0) Fail("chdir");
     const int status = orb::swapper::RunSwapper(out, clock);
     if (::fchdir(scratch.home) != 0) Fail("fchdir");
