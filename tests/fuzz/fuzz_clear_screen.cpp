@@ -21,6 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// libFuzzer ends with _Exit, so nothing removes a scratch folder at the end of a run: scripts/fuzz
+// gives each target a parent folder of its own (ORBENT_FUZZ_SCRATCH) and removes it afterwards.
+fs::path ScratchParent() {
+    const char* given = std::getenv("ORBENT_FUZZ_SCRATCH");
+    if (given == nullptr || *given == '\0') return fs::temp_directory_path();
+    fs::create_directories(given);
+    return given;
+}
+
 [[noreturn]] void Fail(const char* why) {
     std::fprintf(stderr, "fuzz_clear_screen: %s\n", why);
     std::abort();
@@ -28,7 +37,7 @@ namespace {
 
 const fs::path& ScratchDir() {
     static const fs::path dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "orbfuzz.XXXXXX").string();
+        std::string pattern = (ScratchParent() / "orbfuzz.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
         std::atexit([] {
             std::error_code ec;
