@@ -20,30 +20,17 @@ class RecordingConsole : public ui::ScriptedConsole {
         int cursor_row, cursor_col, cursor_start;
     };
 
-    explicit RecordingConsole(bool mouse = true) : ui::ScriptedConsole(true, mouse), script_time_(Timer()) {
+    explicit RecordingConsole(bool mouse = true) : ui::ScriptedConsole(true, mouse) {
         const ui::DisplaySetup setup = ui::StartDisplay(*this);
         int m1 = 1, m2 = 0, m3 = 0, m4 = 0;
         ui::MouseCall(*this, m1, m2, m3, m4, setup.mouse_present);
     }
 
-    // The script's own clock is followed here, so these hide the base class's versions.
-    void Pause(double seconds) {
-        ui::ScriptedConsole::Pause(seconds);
-        if (seconds > 0) script_time_ += seconds;
-    }
-    void PauseTicks(double ticks) { Pause(ticks / ui::kTicksPerSecond); }
-    void Click(int row, int col, int button = 0) {
-        MoveTo(row, col);
-        Press(button);
-        PauseTicks(2);
-        Release(button);
-    }
     // Gives the widget time to handle what has been queued so far; returns the moment, for Seen().
     double Settle(double seconds = 0.5) {
         Pause(seconds);
-        return script_time_;
+        return script_time();
     }
-    double script_time() const { return script_time_; }
 
     void Wait() override {
         frames_.push_back({Timer(), page(), cursor_visible(), cursor_row(), cursor_col(), cursor_start()});
@@ -62,7 +49,6 @@ class RecordingConsole : public ui::ScriptedConsole {
     }
 
   private:
-    double script_time_;
     std::vector<Frame> frames_;
 };
 
