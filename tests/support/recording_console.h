@@ -38,6 +38,12 @@ class RecordingConsole : public ui::ScriptedConsole {
     }
 
     const std::vector<Frame>& frames() const { return frames_; }
+    // The page at the latest wait: what the user had in front of them while a modal widget waited
+    // for input, to be compared after the widget returns.
+    const ui::TextPage& seen() const {
+        if (frames_.empty()) throw std::logic_error("nothing was shown");
+        return frames_.back().page;
+    }
     // The last frame shown before `time`.
     const Frame& Seen(double time) const {
         const Frame* seen = nullptr;
