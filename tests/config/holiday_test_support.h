@@ -84,12 +84,7 @@ class HolidayEditorTest : public ::testing::Test {
     std::filesystem::path ListFile() const { return dir / "HOLIDAY.LST"; }
 
     // The " Holiday Database " menu remembers its last item; these pick items relative to it.
-    void MenuItem(int item) {
-        console.Pause(0.1);
-        console.Down(((item - menu_item_) % 8 + 8) % 8);
-        console.Enter();
-        menu_item_ = item;
-    }
+    void MenuItem(int item) { PickFrom(menu_item_, 8, item); }
     // " Method of Sort ", which always opens on item 3.
     void SortItem(int item) {
         console.Down(item % 3);
@@ -108,15 +103,18 @@ class HolidayEditorTest : public ::testing::Test {
         console.Esc();
     }
     // The form opens on item 1 and then on the item last chosen.
-    void FormItem(int item) {
-        console.Pause(0.1);
-        console.Down(((item - form_item_) % 11 + 11) % 11);
-        console.Enter();
-        form_item_ = item;
-    }
+    void FormItem(int item) { PickFrom(form_item_, 11, item); }
     void OpenForm(int row) {
         ListRow(row);
         form_item_ = 1;
+    }
+
+    // Picks `item` of a menu of `count` items whose bar wraps round and stands on `current`.
+    void PickFrom(int& current, int count, int item) {
+        console.Pause(0.1);
+        console.Down(((item - current) % count + count) % count);
+        console.Enter();
+        current = item;
     }
 
     TempDir dir;
