@@ -40,6 +40,10 @@ class RecordingConsole : public ui::ScriptedConsole {
         Pause(seconds);
         return script_time();
     }
+    // Every key of `keys`, one after the other.
+    void Keys(const std::vector<std::string>& keys) {
+        for (const std::string& k : keys) Key(k);
+    }
     void Enter() { Key("\r"); }
     void Esc() { Key("\x1b"); }
     void Down(int times = 1) {

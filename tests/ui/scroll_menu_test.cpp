@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
 
@@ -15,6 +16,7 @@ namespace {
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
 using orb::testing::RecordingConsole;
+using namespace orb::testing::keys;
 
 // The holiday list's placing and colours: box 5..20 x 20..31 for 12 rows of 10-character entries.
 constexpr int kTop = 5, kLeft = 20, kRight = 31, kBottom = 20;
@@ -22,15 +24,6 @@ constexpr int kFirstRow = kTop + 3, kLastRow = kBottom - 1;
 constexpr int kHighlight = 0x4E, kTrack = 0x5D, kThumb = 0xD5;
 const std::map<char, int> kLegend = {{'N', 0x1B},   {'T', 0x1C}, {'H', kHighlight}, {'S', kTrack},
                                      {'M', kThumb}, {'#', 8},    {'.', 7}};
-
-const std::string kEnter = "\r";
-const std::string kEscape = "\x1b";
-const std::string kDown = key::Extended(key::kDown);
-const std::string kUp = key::Extended(key::kUp);
-const std::string kPgDn = key::Extended(key::kPgDn);
-const std::string kPgUp = key::Extended(key::kPgUp);
-const std::string kHome = key::Extended(key::kHome);
-const std::string kEnd = key::Extended(key::kEnd);
 
 std::vector<std::string> Entries(int count) {
     std::vector<std::string> items;
@@ -51,10 +44,6 @@ struct Menu {
                           1);
     }
 };
-
-void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) console.Key(k);
-}
 
 // The entry number shown on a row of the window.
 int EntryOnRow(const TextPage& page, int row) {
@@ -100,7 +89,7 @@ TEST(ScrollMenu, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
     orb::testing::FillPattern(console.page());
     const auto before = console.page().bytes();
-    Queue(console, {kPgDn, kDown, kEnter});
+    console.Keys({kPgDn, kDown, kEnter});
     Menu menu;
     EXPECT_EQ(menu.Run(console), 14);
     EXPECT_EQ(console.page().bytes(), before);
@@ -134,7 +123,7 @@ TEST(ScrollMenu, KeysMoveTheHighlightAndScrollTheWindow) {
         SCOPED_TRACE("after " + std::to_string(c.keys.size()) + " keys ending in scan code " +
                      std::to_string(static_cast<unsigned char>(c.keys.back().back())));
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         const double moved = console.Settle();
         console.Key(kEnter);
         Menu menu;
@@ -153,7 +142,7 @@ TEST(ScrollMenu, TheThumbFollowsTheHighlightDownToTheLastTrackRow) {
     for (const auto& [choice, thumbRow] : cases) {
         SCOPED_TRACE("choice " + std::to_string(choice));
         RecordingConsole console;
-        Queue(console, std::vector<std::string>(static_cast<std::size_t>(choice - 1), kDown));
+        console.Keys(std::vector<std::string>(static_cast<std::size_t>(choice - 1), kDown));
         const double moved = console.Settle();
         console.Key(kEscape);
         Menu menu;
@@ -287,7 +276,7 @@ TEST(ScrollMenu, ShortListsShrinkTheWindowAndGoWithoutScrollBar) {
     RecordingConsole console;
     console.page().Clear(7);
     const double opened = console.Settle();
-    Queue(console, {kDown, kDown, kDown, kEnter});
+    console.Keys({kDown, kDown, kDown, kEnter});
     Menu menu;
     menu.items = Entries(3);
     EXPECT_EQ(menu.Run(console), 3);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utilities.h"
+#include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
 
@@ -17,6 +18,7 @@ namespace {
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
 using orb::testing::RecordingConsole;
+using namespace orb::testing::keys;
 
 // The target-file editor's placing and colours, with 12-character entries: box 5..21 x 26..39.
 constexpr int kTop = 5, kLeft = 26, kRight = 39, kBottom = 21;
@@ -25,18 +27,7 @@ constexpr int kHighlight = 0x31;
 const std::map<char, int> kLegend = {{'N', 0x1A}, {'T', 0x1E}, {'H', kHighlight}, {'S', 0x5E},
                                      {'M', 0xE5}, {'#', 8},    {'.', 7}};
 
-const std::string kEnter = "\r";
-const std::string kTab = "\t";
 const std::string kSpace = " ";
-const std::string kEscape = "\x1b";
-const std::string kShiftTab = key::Extended(key::kShiftTab);
-const std::string kDown = key::Extended(key::kDown);
-const std::string kUp = key::Extended(key::kUp);
-const std::string kPgDn = key::Extended(key::kPgDn);
-const std::string kPgUp = key::Extended(key::kPgUp);
-const std::string kHome = key::Extended(key::kHome);
-const std::string kEnd = key::Extended(key::kEnd);
-const std::string kF1 = key::Extended(key::kF1);
 
 // Entry 4 begins with a lower-case t and entry 17 with blanks and a T.
 const std::vector<std::string> kNames = {"Apple",  "Banana",      "Cherry",    " tomato",  "Date",
@@ -67,10 +58,6 @@ struct TagList {
         return entries;
     }
 };
-
-void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) console.Key(k);
-}
 
 int EntryNamed(const std::string& shown) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
@@ -122,7 +109,7 @@ TEST(ScrollTag, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
     orb::testing::FillPattern(console.page());
     const auto before = console.page().bytes();
-    Queue(console, {kEnter, kTab, kEnter});
+    console.Keys({kEnter, kTab, kEnter});
     TagList list;
     EXPECT_EQ(list.Run(console), 1);
     EXPECT_EQ(console.page().bytes(), before);
@@ -165,7 +152,7 @@ TEST(ScrollTag, KeysTagMoveAndClose) {
         const KeyCase& c = cases[n];
         SCOPED_TRACE("case " + std::to_string(n));
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         TagList list;
         EXPECT_EQ(list.Run(console), static_cast<int>(c.tagged.size()));
         EXPECT_EQ(list.Tagged(), c.tagged);
@@ -229,7 +216,7 @@ TEST(ScrollTag, AHeldDownArrowStepsOncePausesThenRepeatsToTheEnd) {
     console.Pause(3.0);
     console.Release();
     console.Settle();
-    Queue(console, {kEnter, kTab, kEnter});
+    console.Keys({kEnter, kTab, kEnter});
     TagList list;
     EXPECT_EQ(list.Run(console), 1);
     EXPECT_EQ(list.Tagged(), std::vector<int>{20});
@@ -265,7 +252,7 @@ TEST(ScrollTag, APressOnTheTrackMovesTheBarThere) {
         console.Settle(0.2);
         console.Click(row, kRight);
         console.Settle();
-        Queue(console, {kEnter, kTab, kEnter});
+        console.Keys({kEnter, kTab, kEnter});
         TagList list;
         list.Run(console);
         EXPECT_EQ(list.Tagged(), std::vector<int>{current});
@@ -342,7 +329,7 @@ TEST(ScrollTag, AShortListKeepsToItsEntries) {
     console.Settle();
     console.Click(kFirstRow + 7, 30);
     const double clicked = console.Settle();
-    Queue(console, {kEnter, kSpace, kTab, kEnter});
+    console.Keys({kEnter, kSpace, kTab, kEnter});
     TagList list;
     list.items = Entries(5);
     list.tags = {0, 0, 0, 0, 0, 7};
