@@ -8,6 +8,7 @@
 
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -27,15 +28,8 @@ int Ask(RecordingConsole& console, const std::string& button1 = "< RETRY >",
                      enabled, 1);
 }
 
-// Asks over a patterned page and checks that the page and the pool come back as they were.
 int AskAndRestore(RecordingConsole& console) {
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    const int choice = Ask(console);
-    EXPECT_EQ(console.page().bytes(), before) << "screen not restored";
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
-    return choice;
+    return orb::testing::RunOverPattern(console, [&] { return Ask(console); });
 }
 
 TEST(ChooseBox, ShortLinesGiveTheNarrowestBoxWithCentredTextAndButtons) {

@@ -8,6 +8,7 @@
 
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -22,21 +23,14 @@ const std::vector<std::string> kItems = {"Settings  ", "Targets   ", "Holidays  
 // fg 10 on bg 1, title 14, highlight 14 on 5.
 const std::map<char, int> kLegend = {{'N', 0x1A}, {'T', 0x1E}, {'H', 0x5E}, {'#', 8}, {'.', 7}};
 
-int Menu(RecordingConsole& console, int start, const std::vector<std::string>& items = kItems, int enabled = 1,
-         int bg = 1) {
+int Menu(RecordingConsole& console, int start, const std::vector<std::string>& items = kItems,
+         int enabled = 1, int bg = 1) {
     std::string title = "CONFIG";
     return PopUpMenu(console, title, kTop, kLeft, items, 10, bg, 14, 5, 14, 1, enabled, 1, start);
 }
 
-// Runs the menu over a patterned page and checks that the page and the pool come back as they were.
 int MenuAndRestore(RecordingConsole& console, int start) {
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    const int choice = Menu(console, start);
-    EXPECT_EQ(console.page().bytes(), before) << "screen not restored";
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
-    return choice;
+    return orb::testing::RunOverPattern(console, [&] { return Menu(console, start); });
 }
 
 TEST(PopUpMenu, LayoutWithTheTitleCentredIntoTheCallersVariable) {

@@ -9,6 +9,7 @@
 #include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -87,14 +88,9 @@ TEST(ScrollMenu, LayoutWithScrollBarAndTheTitleCentredIntoTheCallersVariable) {
 
 TEST(ScrollMenu, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
     console.Keys({kPgDn, kDown, kEnter});
     Menu menu;
-    EXPECT_EQ(menu.Run(console), 14);
-    EXPECT_EQ(console.page().bytes(), before);
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
+    EXPECT_EQ(orb::testing::RunOverPattern(console, [&] { return menu.Run(console); }), 14);
 }
 
 struct MoveCase {

@@ -11,6 +11,7 @@
 #include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -107,14 +108,9 @@ TEST(ScrollTag, LayoutShowsEarlierTagsAndEscapeClearsThemAll) {
 
 TEST(ScrollTag, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
     console.Keys({kEnter, kTab, kEnter});
     TagList list;
-    EXPECT_EQ(list.Run(console), 1);
-    EXPECT_EQ(console.page().bytes(), before);
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
+    EXPECT_EQ(orb::testing::RunOverPattern(console, [&] { return list.Run(console); }), 1);
 }
 
 struct KeyCase {
