@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/held_button.h"
 #include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
@@ -186,34 +187,12 @@ TEST(ScrollMenu, AClickOnTheUpArrowStepsBackOnce) {
 // (one a timer tick) until the last entry, where it stays.
 TEST(ScrollMenu, AHeldDownArrowStepsOncePausesThenRepeatsToTheEnd) {
     RecordingConsole console;
-    console.MoveTo(kLastRow, kRight);
-    console.Settle(0.2);
-    const double pressed = console.script_time();
-    console.Press();
-    console.Pause(4.0);
-    console.Release();
-    console.Settle();
+    const orb::testing::Hold hold = orb::testing::HoldButton(console, kLastRow, kRight, 4.0);
     console.Key(kEnter);
     Menu menu;
     EXPECT_EQ(menu.Run(console), 40);
 
-    std::vector<std::pair<double, int>> film;  // seconds since the press, entry highlighted
-    for (const RecordingConsole::Frame& frame : console.frames()) {
-        if (frame.at >= pressed - 1e-9 && frame.at < pressed + 4.0)
-            film.emplace_back(frame.at - pressed, HighlightedEntry(frame.page));
-    }
-    ASSERT_FALSE(film.empty());
-    EXPECT_EQ(film.front().second, 2);
-    std::size_t i = 0;
-    while (i < film.size() && film[i].second == 2) ++i;
-    ASSERT_LT(i, film.size());
-    EXPECT_GT(film[i].first, 0.5);
-    EXPECT_LT(film[i].first, 0.5 + 1.5 / kTicksPerSecond);
-    for (int expected = 3; expected <= 40; ++expected, ++i) {
-        ASSERT_LT(i, film.size());
-        EXPECT_EQ(film[i].second, expected) << "at " << film[i].first << " s";
-    }
-    for (; i < film.size(); ++i) EXPECT_EQ(film[i].second, 40);
+    orb::testing::ExpectStepPauseRepeat(console, hold, HighlightedEntry, 0.5, 40);
 }
 
 TEST(ScrollMenu, MouseChoosesWithAClickOnAnEntryAndCancelsWithTheRightButton) {

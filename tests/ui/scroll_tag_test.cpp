@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/utilities.h"
+#include "tests/support/held_button.h"
 #include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
@@ -205,37 +206,15 @@ TEST(ScrollTag, TheFocusMovesBetweenTheListAndTheTwoButtonLines) {
 // (one a timer tick) until the last entry. The release over the scroll-bar column chirps.
 TEST(ScrollTag, AHeldDownArrowStepsOncePausesThenRepeatsToTheEnd) {
     RecordingConsole console;
-    console.MoveTo(kLastRow, kRight);
-    console.Settle(0.2);
-    const double pressed = console.script_time();
-    console.Press();
-    console.Pause(3.0);
-    console.Release();
-    console.Settle();
+    const orb::testing::Hold hold = orb::testing::HoldButton(console, kLastRow, kRight, 3.0);
     console.Keys({kEnter, kTab, kEnter});
     TagList list;
     EXPECT_EQ(list.Run(console), 1);
     EXPECT_EQ(list.Tagged(), std::vector<int>{20});
     EXPECT_EQ(console.chirps(), 1);
 
-    std::vector<std::pair<double, int>> film;  // seconds since the press, entry highlighted
-    for (const RecordingConsole::Frame& frame : console.frames()) {
-        if (frame.at >= pressed - 1e-9 && frame.at < pressed + 3.0)
-            film.emplace_back(frame.at - pressed, HighlightedEntry(frame.page));
-    }
-    ASSERT_FALSE(film.empty());
-    EXPECT_EQ(film.front().second, 2);
-    std::size_t i = 0;
-    while (i < film.size() && film[i].second == 2) ++i;
-    ASSERT_LT(i, film.size());
     // Half a second from the last pass before the press, which is at most a tick earlier.
-    EXPECT_GT(film[i].first, 0.5 - 1 / kTicksPerSecond);
-    EXPECT_LT(film[i].first, 0.5 + 1.5 / kTicksPerSecond);
-    for (int expected = 3; expected <= 20; ++expected, ++i) {
-        ASSERT_LT(i, film.size());
-        EXPECT_EQ(film[i].second, expected) << "at " << film[i].first << " s";
-    }
-    for (; i < film.size(); ++i) EXPECT_EQ(film[i].second, 20);
+    orb::testing::ExpectStepPauseRepeat(console, hold, HighlightedEntry, 0.5 - 1 / kTicksPerSecond, 20);
 }
 
 TEST(ScrollTag, APressOnTheTrackMovesTheBarThere) {
