@@ -5,19 +5,19 @@
 #include "ui/centred_title.h"
 #include "ui/mouse_request.h"
 #include "ui/rounding.h"
+#include "ui/scroll_bar.h"
 
 namespace orb::ui {
 
 namespace {
 
-// A held scroll-bar arrow starts repeating once it has been down this long.
-constexpr double kRepeatDelay = 0.5;
+using scroll_bar::kDownArrow;
+using scroll_bar::kMoreAbove;
+using scroll_bar::kMoreBelow;
+using scroll_bar::kRepeatDelay;
+using scroll_bar::kTrack;
+using scroll_bar::kUpArrow;
 
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kMoreAbove = 30;
-constexpr char kMoreBelow = 31;
-constexpr char kTrack = static_cast<char>(176);
 constexpr char kDoubleLine = static_cast<char>(205);
 
 enum class Action { kNone, kEnter, kEscape, kReject, kDown, kUp, kJump, kPgUp, kPgDn, kHome, kEnd };
@@ -48,9 +48,7 @@ class ScrollMenuBox {
         for (const std::string& item : items) width_ = std::max(width_, static_cast<int>(item.size()));
         bottom_ = top_ + rows_ + 3;
         right_ = left_ + width_ + 1;
-        // The thumb and jump arithmetic divide by rows - 3: a bar needs at least one track row
-        // between the arrows plus the thumb's own.
-        hasBar_ = count_ > rows_ && enabled_ != 0 && rows_ >= 4;
+        hasBar_ = scroll_bar::Fits(count_, rows_, enabled_);
     }
 
     int Run() {
@@ -127,7 +125,7 @@ class ScrollMenuBox {
         int fromBottom = std::clamp(lastVisible_ - choice_, 0, rows_ - 1);
         PrintAt(page, Item(choice_), bottom_ - 1 - fromBottom, left_ + 1, highlight_);
         if (hasBar_) {
-            int row = Nearest(top_ + 4 + choice_ * (rows_ - 3.0) / count_);
+            int row = scroll_bar::ThumbRow(top_, rows_, count_, choice_);
             if (row != thumbRow_) {
                 PrintAt(page, std::string(1, kTrack), thumbRow_, right_, track_);
                 PrintAt(page, std::string(1, kTrack), row, right_, thumb_);
@@ -182,8 +180,7 @@ class ScrollMenuBox {
             }
             if (!down) held_ = false;
             if (row > top_ + 3 && row < bottom_ - 1 && presses == 1) {
-                target_ = std::min(Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1),
-                                   count_);
+                target_ = std::min(scroll_bar::EntryAtTrackRow(top_, rows_, count_, row), count_);
                 return Action::kJump;
             }
             bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > kRepeatDelay;

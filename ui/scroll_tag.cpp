@@ -6,20 +6,20 @@
 #include "common/utilities.h"
 #include "ui/mouse_request.h"
 #include "ui/rounding.h"
+#include "ui/scroll_bar.h"
 
 namespace orb::ui {
 
 namespace {
 
-// A held scroll bar steps at once, then waits this long before it repeats.
-constexpr double kRepeatDelay = 0.5;
+using scroll_bar::kDownArrow;
+using scroll_bar::kMoreAbove;
+using scroll_bar::kMoreBelow;
+using scroll_bar::kRepeatDelay;
+using scroll_bar::kTrack;
+using scroll_bar::kUpArrow;
 
 constexpr char kTagMark = 16;
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kMoreAbove = 30;
-constexpr char kMoreBelow = 31;
-constexpr char kTrack = static_cast<char>(176);
 
 enum Focus { kList = 0, kOk = 1, kCancel = 2 };
 
@@ -48,8 +48,7 @@ class ScrollTagBox {
         for (const std::string& item : items) width_ = std::max(width_, static_cast<int>(item.size()));
         bottom_ = top_ + rows_ + 6;
         right_ = left_ + width_ + 1;
-        // The thumb and jump arithmetic divide by rows - 3.
-        hasBar_ = count_ > rows_ && enabled_ != 0 && rows_ >= 4;
+        hasBar_ = scroll_bar::Fits(count_, rows_, enabled_);
     }
 
     int Run() {
@@ -186,7 +185,7 @@ class ScrollTagBox {
             drawnFocus_ = focus_;
         }
         if (hasBar_) {
-            int thumbRow = Nearest(top_ + 4 + (current_ - 1) * (rows_ - 3.0) / count_);
+            int thumbRow = scroll_bar::ThumbRow(top_, rows_, count_, current_ - 1);
             if (thumbRow != thumbRow_) {
                 thumbRow_ = thumbRow;
                 DrawTrack();
@@ -315,7 +314,7 @@ class ScrollTagBox {
         ++repeatCount_;
         bool first = repeatCount_ == 1;
         if (!first && SecondsSince(pressTime_, console_.Timer()) < kRepeatDelay) return false;
-        int target = Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1);
+        int target = scroll_bar::EntryAtTrackRow(top_, rows_, count_, row);
         if (row == top_ + 3) target = current_ - 1;
         if (row == top_ + rows_ + 2) target = current_ + 1;
         current_ = std::clamp(target, 1, count_);
