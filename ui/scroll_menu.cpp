@@ -109,9 +109,7 @@ class ScrollMenuBox {
     }
 
     void Close() {
-        Mouse(mouse_fn::kHideCursor);
-        CloseWindow(console_);
-        Mouse(mouse_fn::kShowCursor);
+        CloseWidgetWindow(console_, enabled_);
     }
 
     void Redraw() {

@@ -102,9 +102,7 @@ class ScrollTagBox {
             if (focus_ == kCancel) SetTag(i, 0);
             if (Tag(i) == 1) ++tagCount;
         }
-        Mouse(mouse_fn::kHideCursor);
-        CloseWindow(console_);
-        Mouse(mouse_fn::kShowCursor);
+        CloseWidgetWindow(console_, enabled_);
         return tagCount;
     }
 
