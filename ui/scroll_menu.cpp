@@ -11,13 +11,6 @@ namespace orb::ui {
 
 namespace {
 
-using scroll_bar::kDownArrow;
-using scroll_bar::kMoreAbove;
-using scroll_bar::kMoreBelow;
-using scroll_bar::kRepeatDelay;
-using scroll_bar::kTrack;
-using scroll_bar::kUpArrow;
-
 constexpr char kDoubleLine = static_cast<char>(205);
 
 enum class Action { kNone, kEnter, kEscape, kReject, kDown, kUp, kJump, kPgUp, kPgDn, kHome, kEnd };
@@ -89,11 +82,11 @@ class ScrollMenuBox {
         TextPage& page = console_.page();
         if (hasBar_) {
             for (int row = top_ + 4; row <= bottom_ - 2; ++row)
-                PrintAt(page, std::string(1, kTrack), row, right_, track_);
-            PrintAt(page, std::string(1, kUpArrow), top_ + 3, right_, track_);
-            PrintAt(page, std::string(1, kDownArrow), bottom_ - 1, right_, track_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kUpArrow), top_ + 3, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kDownArrow), bottom_ - 1, right_, track_);
             thumbRow_ = top_ + 4;
-            PrintAt(page, std::string(1, kTrack), thumbRow_, right_, thumb_);
+            PrintAt(page, std::string(1, scroll_bar::kTrack), thumbRow_, right_, thumb_);
         }
         title_ = CentredTitle(title_, width_);
         PrintAt(page, title_, top_ + 1, left_ + 1, titleAttr_);
@@ -108,9 +101,7 @@ class ScrollMenuBox {
         Mouse(mouse_fn::kShowCursor);
     }
 
-    void Close() {
-        CloseWidgetWindow(console_, enabled_);
-    }
+    void Close() { CloseWidgetWindow(console_, enabled_); }
 
     void Redraw() {
         TextPage& page = console_.page();
@@ -125,8 +116,8 @@ class ScrollMenuBox {
         if (hasBar_) {
             int row = scroll_bar::ThumbRow(top_, rows_, count_, choice_);
             if (row != thumbRow_) {
-                PrintAt(page, std::string(1, kTrack), thumbRow_, right_, track_);
-                PrintAt(page, std::string(1, kTrack), row, right_, thumb_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), thumbRow_, right_, track_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_, thumb_);
                 thumbRow_ = row;
             }
         }
@@ -140,9 +131,10 @@ class ScrollMenuBox {
         TextPage& page = console_.page();
         int column = Nearest(left_ + (right_ - left_) / 2.0 - 1);
         const std::string line(3, kDoubleLine);
-        PrintAt(page, topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : line, top_ + 2, column, normal_);
-        PrintAt(page, count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '} : line, bottom_, column,
+        PrintAt(page, topItem_ > 1 ? std::string{' ', scroll_bar::kMoreAbove, ' '} : line, top_ + 2, column,
                 normal_);
+        PrintAt(page, count_ > lastVisible_ ? std::string{' ', scroll_bar::kMoreBelow, ' '} : line, bottom_,
+                column, normal_);
     }
 
     const std::string& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
@@ -181,7 +173,7 @@ class ScrollMenuBox {
                 target_ = std::min(scroll_bar::EntryAtTrackRow(top_, rows_, count_, row), count_);
                 return Action::kJump;
             }
-            bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > kRepeatDelay;
+            bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > scroll_bar::kRepeatDelay;
             if (presses == 1 || heldLong) {
                 repeating = presses != 1;
                 if (row == bottom_ - 1 && choice_ != count_) return Action::kDown;

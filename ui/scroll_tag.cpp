@@ -12,13 +12,6 @@ namespace orb::ui {
 
 namespace {
 
-using scroll_bar::kDownArrow;
-using scroll_bar::kMoreAbove;
-using scroll_bar::kMoreBelow;
-using scroll_bar::kRepeatDelay;
-using scroll_bar::kTrack;
-using scroll_bar::kUpArrow;
-
 constexpr char kTagMark = 16;
 
 enum Focus { kList = 0, kOk = 1, kCancel = 2 };
@@ -82,8 +75,8 @@ class ScrollTagBox {
         PrintAt(page, title_, top_ + 1, titleCol, titleAttr_);
         DrawButtons();
         if (hasBar_) {
-            PrintAt(page, std::string(1, kUpArrow), top_ + 3, right_, track_);
-            PrintAt(page, std::string(1, kDownArrow), top_ + rows_ + 2, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kUpArrow), top_ + 3, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kDownArrow), top_ + rows_ + 2, right_, track_);
             thumbRow_ = top_ + 4;
             DrawTrack();
         }
@@ -139,7 +132,8 @@ class ScrollTagBox {
     void DrawTrack() {
         TextPage& page = console_.page();
         for (int row = top_ + 4; row <= top_ + rows_ + 1; ++row)
-            PrintAt(page, std::string(1, kTrack), row, right_, row == thumbRow_ ? thumb_ : track_);
+            PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_,
+                    row == thumbRow_ ? thumb_ : track_);
     }
 
     std::string Shown(int i) const {
@@ -198,10 +192,11 @@ class ScrollTagBox {
         TextPage& page = console_.page();
         int column = left_ + static_cast<int>(std::floor(width_ / 2.0 - 0.5));
         PrintAt(page,
-                topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : std::string(3, static_cast<char>(205)),
+                topItem_ > 1 ? std::string{' ', scroll_bar::kMoreAbove, ' '}
+                             : std::string(3, static_cast<char>(205)),
                 top_ + 2, column, normal_);
         PrintAt(page,
-                count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '}
+                count_ > lastVisible_ ? std::string{' ', scroll_bar::kMoreBelow, ' '}
                                       : std::string(3, static_cast<char>(196)),
                 bottom_ - 3, column, normal_);
     }
@@ -311,7 +306,7 @@ class ScrollTagBox {
     bool ScrollBarStep(int row) {
         ++repeatCount_;
         bool first = repeatCount_ == 1;
-        if (!first && SecondsSince(pressTime_, console_.Timer()) < kRepeatDelay) return false;
+        if (!first && SecondsSince(pressTime_, console_.Timer()) < scroll_bar::kRepeatDelay) return false;
         int target = scroll_bar::EntryAtTrackRow(top_, rows_, count_, row);
         if (row == top_ + 3) target = current_ - 1;
         if (row == top_ + rows_ + 2) target = current_ + 1;
