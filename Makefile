@@ -2,6 +2,7 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
@@ -38,7 +39,7 @@ fuzz-smoke: deps
 	@scripts/fuzz $(FUZZ_SMOKE_SECONDS)
 
 # The demo BBS of examples/demo run for today, or for DATE=YYYY-MM-DD (under libfaketime).
-demo: build
+demo: deps
 	@DATE="$(DATE)" BUILD="$(BUILD)" scripts/demo
 
 # Benchmarks: orbent against a shell script doing the same file work one outside process per step;
