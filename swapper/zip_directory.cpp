@@ -179,7 +179,6 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size) 
     if (std::uint64_t{directory_offset} + directory_size != end_offset) return std::nullopt;
     if (directory_size > kMaxDirectorySize) return std::nullopt;
     if (std::uint64_t{entry_count} * kCentralRecordSize > directory_size) return std::nullopt;
-    if (entry_count == 0 && directory_size != 0) return std::nullopt;
 
     ZipDirectory dir;
     dir.file_size_ = file_size;

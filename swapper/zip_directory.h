@@ -14,9 +14,9 @@
 namespace orb::swapper {
 
 struct ZipDirectoryEntry {
-    std::string_view name;  // the full name as stored, folders included
-    std::uint16_t method = 0;
-    std::uint16_t flags = 0;  // the general-purpose bit flags
+    std::string_view name;     // the full name as stored, folders included
+    std::uint16_t method = 0;  // as stored: 99 for an AES-encrypted entry
+    std::uint16_t flags = 0;   // the general-purpose bit flags
     std::uint32_t crc = 0;
     std::uint32_t compressed_size = 0;
     std::uint32_t size = 0;
@@ -32,8 +32,9 @@ class ZipDirectory {
 
     // The directory of the archive open on `fd`, `file_size` bytes long; nothing when it cannot
     // be indexed here: not a ZIP archive, damaged, or using what this reader leaves to libzip
-    // (ZIP64, several disks, more than one end record in view, names with NUL or with a
-    // Unicode-path field, AES fields libzip would refuse, a comment not ending the file).
+    // (ZIP64, several disks, more than one end signature in view, a comment not ending the file,
+    // counts that do not match the directory, names with NUL, Unicode-path fields, UTF-8 flagged
+    // texts that are not plain ASCII, AES fields libzip would refuse).
     static std::optional<ZipDirectory> Read(int fd, std::uint64_t file_size);
 
     // The names point into the directory's own copy of the central directory.
