@@ -100,16 +100,15 @@ void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes) {
     try {
         WriteAll(fd.get(), bytes.data(), bytes.size(), file);
         if (::fchmod(fd.get(), mode) != 0 && existed) RaiseErrno(file);
-        if (::fsync(fd.get()) != 0) RaiseErrno(file);
+        // The content is on disk before the rename makes it the file: a crash leaves the old
+        // file or the whole new one.
+        if (::fdatasync(fd.get()) != 0) RaiseErrno(file);
         if (fd.Close() != 0) RaiseErrno(file);
         if (::rename(temp.c_str(), file.c_str()) != 0) RaiseErrno(file);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    // Make the rename itself durable; a failure here loses nothing, the new file is in place.
-    Fd dir(::open(DirectoryOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) ::fsync(dir.get());
 }
 
 void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes) {

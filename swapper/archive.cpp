@@ -1,24 +1,24 @@
 #include "swapper/archive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
 
 #include "common/failure.h"
-#include "common/utilities.h"
 
 namespace orb::swapper {
 namespace {
 
-// The part of an entry name after its folders; DOS archivers wrote "\" as well as "/".
-std::string_view BaseName(std::string_view name) {
-    std::size_t slash = name.find_last_of("/\\");
-    return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
+// Room over kMaxEntrySize for what packing and encryption headers add to an entry's data; an
+// entry packed larger than this is left to libzip, which still stops at kMaxEntrySize unpacked.
+constexpr std::uint64_t kMaxPackedSize = ScreenArchive::kMaxEntrySize + ScreenArchive::kMaxEntrySize / 8;
 
 std::string ZipErrorText(int code) {
     zip_error_t error;
@@ -57,84 +57,39 @@ class UtcWhileOpening {
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
+struct ArchiveDiscarder {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
 
-}  // namespace
-
-ScreenArchive::ScreenArchive(const std::filesystem::path& file) : file_(file) {
-    int code = 0;
-    errno = 0;
-    {
-        UtcWhileOpening utc;
-        archive_ = zip_open(file.c_str(), ZIP_RDONLY, &code);
-    }
-    if (archive_ == nullptr) {
-        int err = errno;
-        if ((code == ZIP_ER_OPEN || code == ZIP_ER_READ) && err != 0)
-            throw FailureFromErrno(err, file.string());
-        throw Failure(failure::kDeviceIoError, file.string(),
-                      "not a readable ZIP archive (" + ZipErrorText(code) + ")");
-    }
-    zip_int64_t count = zip_get_num_entries(archive_, 0);
-    entry_count_ = count > 0 ? static_cast<std::size_t>(count) : 0;
-    index_.reserve(entry_count_);
-    for (zip_uint64_t i = 0; i < entry_count_; ++i) {
-        const char* full = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
-        if (full == nullptr) continue;
-        std::string_view base = BaseName(full);
-        if (base.empty()) continue;  // a folder
-        index_.push_back({ToUpper(base), i});
-    }
-    std::sort(index_.begin(), index_.end());
-}
-
-ScreenArchive::~ScreenArchive() {
-    if (archive_ != nullptr) zip_discard(archive_);
-}
-
-std::optional<std::uint64_t> ScreenArchive::Find(std::string_view name) const {
-    // The entries whose names differ from `name` at most in case, in archive order.
-    IndexEntry key{ToUpper(name), 0};
-    auto first = std::lower_bound(index_.begin(), index_.end(), key);
-    auto last = first;
-    while (last != index_.end() && last->upper_name == key.upper_name) ++last;
-    if (first == last) return std::nullopt;
-    for (auto it = first; it != last; ++it)
-        if (BaseName(zip_get_name(archive_, it->index, ZIP_FL_ENC_RAW)) == name) return it->index;
-    return first->index;
-}
-
-ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) const {
-    Entry entry;
-    std::optional<std::uint64_t> index = Find(name);
-    if (!index) return entry;
-    entry.name = zip_get_name(archive_, *index, ZIP_FL_ENC_RAW);
-    entry.state = State::kUnusable;
+// Reads entry `index` of `archive` into `entry` (whose name is set), or says why it cannot.
+void ReadEntry(zip_t* archive, zip_uint64_t index, ScreenArchive::Entry& entry) {
+    entry.state = ScreenArchive::State::kUnusable;
 
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive_, *index, 0, &st) != 0) {
-        entry.problem = zip_strerror(archive_);
-        return entry;
+    if (zip_stat_index(archive, index, 0, &st) != 0) {
+        entry.problem = zip_strerror(archive);
+        return;
     }
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
         entry.problem = "it is encrypted";
-        return entry;
+        return;
     }
     if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0)) {
         entry.problem = "it is packed with a method that cannot be unpacked here (method " +
                         std::to_string(st.comp_method) + ")";
-        return entry;
+        return;
     }
     const std::string too_large = "it is larger than 16 MiB";
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > kMaxEntrySize) {
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > ScreenArchive::kMaxEntrySize) {
         entry.problem = too_large;
-        return entry;
+        return;
     }
 
-    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive_, *index, 0));
+    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(archive, index, 0));
     if (!in) {
-        entry.problem = zip_strerror(archive_);
-        return entry;
+        entry.problem = zip_strerror(archive);
+        return;
     }
     std::vector<std::uint8_t> bytes;
     if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<std::size_t>(st.size));
@@ -143,17 +98,118 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) const {
         zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
         if (n < 0) {
             entry.problem = std::string("it cannot be unpacked (") + zip_file_strerror(in.get()) + ")";
-            return entry;
+            return;
         }
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > kMaxEntrySize) {
+        if (bytes.size() + static_cast<std::size_t>(n) > ScreenArchive::kMaxEntrySize) {
             entry.problem = too_large;
-            return entry;
+            return;
         }
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
-    entry.state = State::kRead;
+    entry.state = ScreenArchive::State::kRead;
     entry.bytes = std::move(bytes);
+}
+
+// `bytes` (which must outlive it) opened as an archive, or nothing when libzip will not.
+std::unique_ptr<zip_t, ArchiveDiscarder> OpenInMemory(const std::vector<std::uint8_t>& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    if (source && !archive) zip_source_free(source);
+    zip_error_fini(&error);
+    return std::unique_ptr<zip_t, ArchiveDiscarder>(archive);
+}
+
+}  // namespace
+
+ScreenArchive::ScreenArchive(const std::filesystem::path& file, Reading reading) : file_(file) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw FailureFromErrno(errno, file.string());
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) {
+        int err = errno;
+        ::close(fd_);
+        throw FailureFromErrno(err, file.string());
+    }
+    if (reading == Reading::kQuick)
+        directory_ = ZipDirectory::Read(fd_, static_cast<std::uint64_t>(st.st_size));
+
+    if (directory_) {
+        index_ = EntryIndex(directory_->size(), [this](std::size_t i) { return directory_->name(i); });
+        return;
+    }
+    try {
+        Whole();
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    index_ = EntryIndex(count > 0 ? static_cast<std::size_t>(count) : 0, [this](std::size_t i) {
+        const char* full = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
+        return full ? std::string_view(full) : std::string_view();
+    });
+}
+
+ScreenArchive::~ScreenArchive() {
+    if (archive_ != nullptr) zip_discard(archive_);
+    ::close(fd_);
+}
+
+zip* ScreenArchive::Whole() {
+    if (archive_ != nullptr) return archive_;
+    // libzip reads through a FILE of its own on the descriptor already open.
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = nullptr;
+    int copy = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) throw FailureFromErrno(errno, file_.string());
+    if (std::FILE* in = ::fdopen(copy, "rb")) {
+        source = zip_source_filep_create(in, 0, -1, &error);
+        if (source == nullptr) std::fclose(in);
+    } else {
+        int err = errno;
+        ::close(copy);
+        throw FailureFromErrno(err, file_.string());
+    }
+    if (source != nullptr) {
+        UtcWhileOpening utc;
+        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive_ == nullptr) zip_source_free(source);
+    }
+    if (archive_ == nullptr) {
+        int code = zip_error_code_zip(&error);
+        int err = zip_error_system_type(&error) == ZIP_ET_SYS ? zip_error_code_system(&error) : 0;
+        zip_error_fini(&error);
+        if ((code == ZIP_ER_OPEN || code == ZIP_ER_READ) && err != 0)
+            throw FailureFromErrno(err, file_.string());
+        errno = err;  // the system's part of libzip's text comes from errno
+        throw Failure(failure::kDeviceIoError, file_.string(),
+                      "not a readable ZIP archive (" + ZipErrorText(code) + ")");
+    }
+    zip_error_fini(&error);
+    return archive_;
+}
+
+ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
+    Entry entry;
+    std::optional<std::size_t> index = index_.Find(name);
+    if (!index) return entry;
+    entry.name = std::string(index_.name(*index));
+
+    if (directory_ && directory_->entry(*index).size <= kMaxEntrySize) {
+        std::optional<std::vector<std::uint8_t>> single =
+            directory_->SingleEntryArchive(fd_, *index, kMaxPackedSize);
+        if (single) {
+            if (auto archive = OpenInMemory(*single)) {
+                ReadEntry(archive.get(), 0, entry);
+                return entry;
+            }
+        }
+    }
+    ReadEntry(Whole(), *index, entry);
     return entry;
 }
 

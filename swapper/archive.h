@@ -1,6 +1,11 @@
 // The screen archive in the Source directory (by convention HOLISCRN.ZIP), read in-process with
 // libzip. It is opened once per run and its entries are indexed by file name, folders ignored, so
 // every screen is found without scanning or extracting the archive again.
+//
+// A run needs a handful of entries from archives of up to tens of thousands, so the central
+// directory is read here (zip_directory.h) and libzip is handed one entry at a time, as an
+// archive of its own: it still unpacks, checks the CRC and judges encryption and methods. An
+// archive the quick reader does not take, or an entry it does not, is left to libzip whole.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +14,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "swapper/entry_index.h"
+#include "swapper/zip_directory.h"
 
 struct zip;
 
@@ -20,9 +28,14 @@ class ScreenArchive {
     // refused: a screen is never that big, and a damaged or hostile archive must not fill the disk.
     static constexpr std::uint64_t kMaxEntrySize = 16u << 20;
 
+    enum class Reading {
+        kQuick,   // the central directory read here, libzip given one entry at a time
+        kLibzip,  // libzip opens the whole archive
+    };
+
     // Opens the archive and builds the index. A file that is not a readable ZIP archive is a
-    // platform failure naming the file.
-    explicit ScreenArchive(const std::filesystem::path& file);
+    // platform failure naming the file. `reading` kLibzip is for comparing the two ways.
+    explicit ScreenArchive(const std::filesystem::path& file, Reading reading = Reading::kQuick);
     ~ScreenArchive();
     ScreenArchive(const ScreenArchive&) = delete;
     ScreenArchive& operator=(const ScreenArchive&) = delete;
@@ -38,25 +51,21 @@ class ScreenArchive {
     // The entry whose file name is `name`: the exact name first, then one that differs only in
     // case; the first such entry in archive order. Encrypted entries, entries packed with a method
     // libzip cannot unpack, damaged ones and oversized ones come back unusable.
-    Entry Fetch(std::string_view name) const;
+    Entry Fetch(std::string_view name);
 
-    std::size_t entry_count() const { return entry_count_; }
+    std::size_t entry_count() const { return index_.size(); }
+    // Whether the quick reader took the archive (kLibzip asked for, or refused, it did not).
+    bool read_quickly() const { return directory_.has_value(); }
 
   private:
-    struct IndexEntry {
-        std::string upper_name;  // the file name without folders, upper-cased
-        std::uint64_t index;     // the entry's number in the archive
-        bool operator<(const IndexEntry& other) const {
-            return upper_name != other.upper_name ? upper_name < other.upper_name : index < other.index;
-        }
-    };
+    // Opens the whole archive with libzip, on first need; failures as the constructor's.
+    zip* Whole();
 
-    std::optional<std::uint64_t> Find(std::string_view name) const;
-
-    zip* archive_ = nullptr;
     std::filesystem::path file_;
-    std::size_t entry_count_ = 0;
-    std::vector<IndexEntry> index_;  // sorted: one allocation, searched by halves
+    int fd_ = -1;
+    std::optional<ZipDirectory> directory_;
+    zip* archive_ = nullptr;
+    EntryIndex index_;
 };
 
 }  // namespace orb::swapper

@@ -139,9 +139,7 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
         Chirp(console, sound);
     }
 
-    MouseFunction(console, kHideCursor, enabled);
-    CloseWindow(console);
-    MouseFunction(console, kShowCursor, enabled);
+    CloseWidgetWindow(console, enabled);
     return choice;
 }
 

@@ -30,6 +30,14 @@ inline constexpr int kRightButton = 1;
 // A driver function whose answer is not needed (show or hide the pointer).
 inline void MouseFunction(Console& console, int function, int enabled) { AskMouse(console, function, 0, enabled); }
 
+// How a widget closes: its window goes with the pointer hidden while the screen beneath is put
+// back, and the pointer shows again.
+inline void CloseWidgetWindow(Console& console, int enabled) {
+    MouseFunction(console, mouse_fn::kHideCursor, enabled);
+    CloseWindow(console);
+    MouseFunction(console, mouse_fn::kShowCursor, enabled);
+}
+
 // Releases of `button` since last asked; asking also clears the count.
 inline int Releases(Console& console, int button, int enabled) {
     return AskMouse(console, mouse_fn::kReleaseData, button, enabled).m2;

@@ -62,9 +62,7 @@ void OkBox(Console& console, int row, int col, int fg, int bg, int textFg, const
         Chirp(console, sound);
     }
 
-    MouseFunction(console, kHideCursor, enabled);
-    CloseWindow(console);
-    MouseFunction(console, kShowCursor, enabled);
+    CloseWidgetWindow(console, enabled);
 }
 
 }  // namespace orb::ui

@@ -108,9 +108,7 @@ int PopUpMenu(Console& console, std::string& title, int top, int left, std::span
         }
     }
 
-    MouseFunction(console, kHideCursor, enabled);
-    CloseWindow(console);
-    MouseFunction(console, kShowCursor, enabled);
+    CloseWidgetWindow(console, enabled);
     return choice;
 }
 

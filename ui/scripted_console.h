@@ -59,6 +59,8 @@ public:
     // Events queued from now on come `seconds` later.
     void Pause(double seconds);
     void PauseTicks(double ticks) { Pause(ticks / kTicksPerSecond); }
+    // When the events queued from now on happen: the start time plus every pause so far.
+    double script_time() const { return script_time_; }
 
     // --- what happened ---
     const std::vector<Sound>& sounds() const { return sounds_; }

@@ -5,19 +5,12 @@
 #include "ui/centred_title.h"
 #include "ui/mouse_request.h"
 #include "ui/rounding.h"
+#include "ui/scroll_bar.h"
 
 namespace orb::ui {
 
 namespace {
 
-// A held scroll-bar arrow starts repeating once it has been down this long.
-constexpr double kRepeatDelay = 0.5;
-
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kMoreAbove = 30;
-constexpr char kMoreBelow = 31;
-constexpr char kTrack = static_cast<char>(176);
 constexpr char kDoubleLine = static_cast<char>(205);
 
 enum class Action { kNone, kEnter, kEscape, kReject, kDown, kUp, kJump, kPgUp, kPgDn, kHome, kEnd };
@@ -48,9 +41,7 @@ class ScrollMenuBox {
         for (const std::string& item : items) width_ = std::max(width_, static_cast<int>(item.size()));
         bottom_ = top_ + rows_ + 3;
         right_ = left_ + width_ + 1;
-        // The thumb and jump arithmetic divide by rows - 3: a bar needs at least one track row
-        // between the arrows plus the thumb's own.
-        hasBar_ = count_ > rows_ && enabled_ != 0 && rows_ >= 4;
+        hasBar_ = scroll_bar::Fits(count_, rows_, enabled_);
     }
 
     int Run() {
@@ -91,11 +82,11 @@ class ScrollMenuBox {
         TextPage& page = console_.page();
         if (hasBar_) {
             for (int row = top_ + 4; row <= bottom_ - 2; ++row)
-                PrintAt(page, std::string(1, kTrack), row, right_, track_);
-            PrintAt(page, std::string(1, kUpArrow), top_ + 3, right_, track_);
-            PrintAt(page, std::string(1, kDownArrow), bottom_ - 1, right_, track_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kUpArrow), top_ + 3, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kDownArrow), bottom_ - 1, right_, track_);
             thumbRow_ = top_ + 4;
-            PrintAt(page, std::string(1, kTrack), thumbRow_, right_, thumb_);
+            PrintAt(page, std::string(1, scroll_bar::kTrack), thumbRow_, right_, thumb_);
         }
         title_ = CentredTitle(title_, width_);
         PrintAt(page, title_, top_ + 1, left_ + 1, titleAttr_);
@@ -110,11 +101,7 @@ class ScrollMenuBox {
         Mouse(mouse_fn::kShowCursor);
     }
 
-    void Close() {
-        Mouse(mouse_fn::kHideCursor);
-        CloseWindow(console_);
-        Mouse(mouse_fn::kShowCursor);
-    }
+    void Close() { CloseWidgetWindow(console_, enabled_); }
 
     void Redraw() {
         TextPage& page = console_.page();
@@ -127,10 +114,10 @@ class ScrollMenuBox {
         int fromBottom = std::clamp(lastVisible_ - choice_, 0, rows_ - 1);
         PrintAt(page, Item(choice_), bottom_ - 1 - fromBottom, left_ + 1, highlight_);
         if (hasBar_) {
-            int row = Nearest(top_ + 4 + choice_ * (rows_ - 3.0) / count_);
+            int row = scroll_bar::ThumbRow(top_, rows_, count_, choice_);
             if (row != thumbRow_) {
-                PrintAt(page, std::string(1, kTrack), thumbRow_, right_, track_);
-                PrintAt(page, std::string(1, kTrack), row, right_, thumb_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), thumbRow_, right_, track_);
+                PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_, thumb_);
                 thumbRow_ = row;
             }
         }
@@ -144,9 +131,10 @@ class ScrollMenuBox {
         TextPage& page = console_.page();
         int column = Nearest(left_ + (right_ - left_) / 2.0 - 1);
         const std::string line(3, kDoubleLine);
-        PrintAt(page, topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : line, top_ + 2, column, normal_);
-        PrintAt(page, count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '} : line, bottom_, column,
+        PrintAt(page, topItem_ > 1 ? std::string{' ', scroll_bar::kMoreAbove, ' '} : line, top_ + 2, column,
                 normal_);
+        PrintAt(page, count_ > lastVisible_ ? std::string{' ', scroll_bar::kMoreBelow, ' '} : line, bottom_,
+                column, normal_);
     }
 
     const std::string& Item(int i) const { return items_[static_cast<std::size_t>(i - 1)]; }
@@ -182,11 +170,10 @@ class ScrollMenuBox {
             }
             if (!down) held_ = false;
             if (row > top_ + 3 && row < bottom_ - 1 && presses == 1) {
-                target_ = std::min(Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1),
-                                   count_);
+                target_ = std::min(scroll_bar::EntryAtTrackRow(top_, rows_, count_, row), count_);
                 return Action::kJump;
             }
-            bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > kRepeatDelay;
+            bool heldLong = held_ && SecondsSince(pressTime_, console_.Timer()) > scroll_bar::kRepeatDelay;
             if (presses == 1 || heldLong) {
                 repeating = presses != 1;
                 if (row == bottom_ - 1 && choice_ != count_) return Action::kDown;

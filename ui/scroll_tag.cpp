@@ -6,20 +6,13 @@
 #include "common/utilities.h"
 #include "ui/mouse_request.h"
 #include "ui/rounding.h"
+#include "ui/scroll_bar.h"
 
 namespace orb::ui {
 
 namespace {
 
-// A held scroll bar steps at once, then waits this long before it repeats.
-constexpr double kRepeatDelay = 0.5;
-
 constexpr char kTagMark = 16;
-constexpr char kUpArrow = 24;
-constexpr char kDownArrow = 25;
-constexpr char kMoreAbove = 30;
-constexpr char kMoreBelow = 31;
-constexpr char kTrack = static_cast<char>(176);
 
 enum Focus { kList = 0, kOk = 1, kCancel = 2 };
 
@@ -48,8 +41,7 @@ class ScrollTagBox {
         for (const std::string& item : items) width_ = std::max(width_, static_cast<int>(item.size()));
         bottom_ = top_ + rows_ + 6;
         right_ = left_ + width_ + 1;
-        // The thumb and jump arithmetic divide by rows - 3.
-        hasBar_ = count_ > rows_ && enabled_ != 0 && rows_ >= 4;
+        hasBar_ = scroll_bar::Fits(count_, rows_, enabled_);
     }
 
     int Run() {
@@ -83,8 +75,8 @@ class ScrollTagBox {
         PrintAt(page, title_, top_ + 1, titleCol, titleAttr_);
         DrawButtons();
         if (hasBar_) {
-            PrintAt(page, std::string(1, kUpArrow), top_ + 3, right_, track_);
-            PrintAt(page, std::string(1, kDownArrow), top_ + rows_ + 2, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kUpArrow), top_ + 3, right_, track_);
+            PrintAt(page, std::string(1, scroll_bar::kDownArrow), top_ + rows_ + 2, right_, track_);
             thumbRow_ = top_ + 4;
             DrawTrack();
         }
@@ -103,9 +95,7 @@ class ScrollTagBox {
             if (focus_ == kCancel) SetTag(i, 0);
             if (Tag(i) == 1) ++tagCount;
         }
-        Mouse(mouse_fn::kHideCursor);
-        CloseWindow(console_);
-        Mouse(mouse_fn::kShowCursor);
+        CloseWidgetWindow(console_, enabled_);
         return tagCount;
     }
 
@@ -142,7 +132,8 @@ class ScrollTagBox {
     void DrawTrack() {
         TextPage& page = console_.page();
         for (int row = top_ + 4; row <= top_ + rows_ + 1; ++row)
-            PrintAt(page, std::string(1, kTrack), row, right_, row == thumbRow_ ? thumb_ : track_);
+            PrintAt(page, std::string(1, scroll_bar::kTrack), row, right_,
+                    row == thumbRow_ ? thumb_ : track_);
     }
 
     std::string Shown(int i) const {
@@ -186,7 +177,7 @@ class ScrollTagBox {
             drawnFocus_ = focus_;
         }
         if (hasBar_) {
-            int thumbRow = Nearest(top_ + 4 + (current_ - 1) * (rows_ - 3.0) / count_);
+            int thumbRow = scroll_bar::ThumbRow(top_, rows_, count_, current_ - 1);
             if (thumbRow != thumbRow_) {
                 thumbRow_ = thumbRow;
                 DrawTrack();
@@ -201,10 +192,11 @@ class ScrollTagBox {
         TextPage& page = console_.page();
         int column = left_ + static_cast<int>(std::floor(width_ / 2.0 - 0.5));
         PrintAt(page,
-                topItem_ > 1 ? std::string{' ', kMoreAbove, ' '} : std::string(3, static_cast<char>(205)),
+                topItem_ > 1 ? std::string{' ', scroll_bar::kMoreAbove, ' '}
+                             : std::string(3, static_cast<char>(205)),
                 top_ + 2, column, normal_);
         PrintAt(page,
-                count_ > lastVisible_ ? std::string{' ', kMoreBelow, ' '}
+                count_ > lastVisible_ ? std::string{' ', scroll_bar::kMoreBelow, ' '}
                                       : std::string(3, static_cast<char>(196)),
                 bottom_ - 3, column, normal_);
     }
@@ -314,8 +306,8 @@ class ScrollTagBox {
     bool ScrollBarStep(int row) {
         ++repeatCount_;
         bool first = repeatCount_ == 1;
-        if (!first && SecondsSince(pressTime_, console_.Timer()) < kRepeatDelay) return false;
-        int target = Nearest((row - top_ - 4) * static_cast<double>(count_) / (rows_ - 3) + 1);
+        if (!first && SecondsSince(pressTime_, console_.Timer()) < scroll_bar::kRepeatDelay) return false;
+        int target = scroll_bar::EntryAtTrackRow(top_, rows_, count_, row);
         if (row == top_ + 3) target = current_ - 1;
         if (row == top_ + rows_ + 2) target = current_ + 1;
         current_ = std::clamp(target, 1, count_);

@@ -169,6 +169,9 @@ struct TerminalConsole::State {
     bool colour = false;
     bool sixteen_colours = false;
     bool too_small = false;
+    // The terminal tells where the pointer is only once it moves or clicks; until then no
+    // pointer is drawn, rather than one standing in the middle of the text.
+    bool pointer_seen = false;
     int small_lines = -1, small_cols = -1;  // the size the "too small" notice was drawn for
 
     struct Input {
@@ -351,6 +354,7 @@ void TerminalConsole::Poll() {
                 MouseReport report;
                 report.row = event.y + 1;
                 report.col = event.x + 1;
+                s.pointer_seen = true;
                 ApplyMouseReport(mouse(), report);
                 const mmask_t b = event.bstate;
                 const std::array<std::array<mmask_t, 3>, 2> masks = {{
@@ -404,7 +408,10 @@ void TerminalConsole::Poll() {
                     deliver(decoded.key);
                     break;
                 case EscapeDecoding::Kind::kMouse:
-                    if (!s.too_small) ApplyMouseReport(mouse(), decoded.mouse);
+                    if (!s.too_small) {
+                        s.pointer_seen = true;
+                        ApplyMouseReport(mouse(), decoded.mouse);
+                    }
                     break;
                 default:
                     break;
@@ -499,7 +506,7 @@ void TerminalConsole::Present() {
 
     const TextPage& page = this->page();
     const MouseDriver& driver = mouse();
-    const bool pointer = driver.installed() && driver.cursor_visible();
+    const bool pointer = driver.installed() && driver.cursor_visible() && state_->pointer_seen;
     const int pointer_row = driver.row(), pointer_col = driver.col();
     const int text_cursor = !cursor_visible() ? 0 : cursor_start() <= 4 ? 2 : 1;
     const int text_row = std::clamp(cursor_row(), 1, kRows), text_col = std::clamp(cursor_col(), 1, kCols);

@@ -127,10 +127,11 @@ TEST_F(HolidayEditorFlowTest, SeparatorAndEscapeShowTheMenuAgain) {
 }
 
 // The rows of the last list window showing `title`, as the names appear from top to bottom.
-std::vector<std::string> ListedNames(const SnapshotConsole& console, const std::string& title,
+std::vector<std::string> ListedNames(const RecordingConsole& console, const std::string& title,
                                      const std::vector<std::string>& names, int occurrence) {
+    const std::vector<std::string> all = console.screens();
     std::vector<const std::string*> screens;
-    for (const std::string& s : console.screens())
+    for (const std::string& s : all)
         if (s.find(title) != std::string::npos) screens.push_back(&s);
     if (occurrence >= static_cast<int>(screens.size())) return {};
     const std::string& screen = *screens[occurrence];

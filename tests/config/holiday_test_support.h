@@ -1,6 +1,6 @@
 // Shared fixture of the holiday editor tests: a working directory with a small ORBENT.DAT, a
-// scripted console that keeps a copy of every screen the program waited on, and key helpers for
-// the menus, lists and fields.
+// recording console that keeps every screen the program waited on, and key helpers for the menus,
+// lists and fields.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,64 +12,10 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "config/program_state.h"
+#include "tests/support/recording_console.h"
 #include "tests/support/temp_dir.h"
-#include "ui/scripted_console.h"
 
 namespace orb::testing {
-
-// Remembers the screen each time the program waits for input, so tests can check what the user saw.
-class SnapshotConsole : public ui::ScriptedConsole {
-  public:
-    SnapshotConsole() : ui::ScriptedConsole(true, false) {}
-    void Wait() override {
-        if (page().version() != last_version_) {
-            std::string screen;
-            for (int row = 1; row <= ui::kRows; ++row) screen += page().Text(row, 1, ui::kCols) + "\n";
-            screens_.push_back(std::move(screen));
-            last_version_ = page().version();
-        }
-        ui::ScriptedConsole::Wait();
-    }
-    const std::vector<std::string>& screens() const { return screens_; }
-    // Number of screens seen that show `text`.
-    int ScreensShowing(const std::string& text) const {
-        int count = 0;
-        for (const std::string& s : screens_) count += s.find(text) != std::string::npos ? 1 : 0;
-        return count;
-    }
-    // The last screen showing `text`, empty when none did.
-    std::string LastScreenShowing(const std::string& text) const {
-        for (auto it = screens_.rbegin(); it != screens_.rend(); ++it)
-            if (it->find(text) != std::string::npos) return *it;
-        return {};
-    }
-
-    void Enter() { Key("\r"); }
-    void Esc() { Key("\x1b"); }
-    void Down(int times = 1) {
-        for (int i = 0; i < times; ++i) Extended(ui::key::kDown);
-    }
-    void Up(int times = 1) {
-        for (int i = 0; i < times; ++i) Extended(ui::key::kUp);
-    }
-    // Acknowledges an OK box: it throws away keys typed before it opened.
-    void AcknowledgeBox() {
-        Pause(0.5);
-        Enter();
-    }
-    // Replaces the text of an edit field (the cursor starts after the initial text) and ends it.
-    // The short pause lets the field be seen waiting (a screen is kept) before the keys come.
-    void Field(const std::string& text, int erase = 0) {
-        Pause(0.1);
-        for (int i = 0; i < erase; ++i) Key("\b");
-        Type(text);
-        Enter();
-    }
-
-  private:
-    std::uint64_t last_version_ = ~0ULL;
-    std::vector<std::string> screens_;
-};
 
 inline HolidayRecord Constant(const std::string& name, int month, int day, int shift = 0, int on_off = 0,
                               int lock = 0) {
@@ -138,12 +84,7 @@ class HolidayEditorTest : public ::testing::Test {
     std::filesystem::path ListFile() const { return dir / "HOLIDAY.LST"; }
 
     // The " Holiday Database " menu remembers its last item; these pick items relative to it.
-    void MenuItem(int item) {
-        console.Pause(0.1);
-        console.Down(((item - menu_item_) % 8 + 8) % 8);
-        console.Enter();
-        menu_item_ = item;
-    }
+    void MenuItem(int item) { PickFrom(menu_item_, 8, item); }
     // " Method of Sort ", which always opens on item 3.
     void SortItem(int item) {
         console.Down(item % 3);
@@ -162,19 +103,22 @@ class HolidayEditorTest : public ::testing::Test {
         console.Esc();
     }
     // The form opens on item 1 and then on the item last chosen.
-    void FormItem(int item) {
-        console.Pause(0.1);
-        console.Down(((item - form_item_) % 11 + 11) % 11);
-        console.Enter();
-        form_item_ = item;
-    }
+    void FormItem(int item) { PickFrom(form_item_, 11, item); }
     void OpenForm(int row) {
         ListRow(row);
         form_item_ = 1;
     }
 
+    // Picks `item` of a menu of `count` items whose bar wraps round and stands on `current`.
+    void PickFrom(int& current, int count, int item) {
+        console.Pause(0.1);
+        console.Down(((item - current) % count + count) % count);
+        console.Enter();
+        current = item;
+    }
+
     TempDir dir;
-    SnapshotConsole console;
+    RecordingConsole console{false, RecordingConsole::HandedTo::kProgram};
     config::ProgramState state;
     int menu_item_ = 1;
     int form_item_ = 1;

@@ -3,54 +3,9 @@
 # Starting from a database that holds only its count record, adds a holiday, lists it, writes
 # HOLIDAY.LST, leaves with EXIT & SAVE and checks the bytes of both files.
 set -u
-unset TMUX
 
 binary=$(realpath "${1:?usage: holiday_tmux_test.sh path/to/orbcfg}")
-command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
-
-work=$(mktemp -d)
-socket="orbcfg-holiday-$$-$RANDOM"
-tmx() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/bbs"
-cat >"$work/tmux.conf" <<'CONF'
-set -g remain-on-exit on
-set -g default-terminal "tmux-256color"
-set -g status off
-set -sg escape-time 0
-CONF
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- pane ---"
-    tmx capture-pane -p -t orbcfg 2>/dev/null
-    exit 1
-}
-
-# Waits until the pane shows the text (fixed string), up to 10 seconds.
-wait_for() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if tmx capture-pane -p -t orbcfg 2>/dev/null | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never showed: $text"
-}
-# Waits until the pane no longer shows the text.
-wait_gone() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if ! tmx capture-pane -p -t orbcfg 2>/dev/null | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "still showing: $text"
-}
-keys() { tmx send-keys -t orbcfg "$@"; }
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_session.sh" || exit 1
 
 # ORBENT.DAT with its count record only: a Default record whose Month word (offset 48) is 1.
 {
@@ -58,15 +13,7 @@ keys() { tmx send-keys -t orbcfg "$@"; }
     printf '\0\0\0\0\0\0\1\0\0\0\0\0\0\0'
 } >"$work/bbs/ORBENT.DAT"
 
-cat >"$work/run" <<'RUN'
-#!/usr/bin/env bash
-"$1"
-echo $? >"$2.tmp" && mv "$2.tmp" "$2"
-RUN
-chmod +x "$work/run"
-
-LANG=C.UTF-8 LC_ALL=C.UTF-8 tmx new-session -d -s orbcfg -x 80 -y 25 -c "$work/bbs" \
-    "$work/run" "$binary" "$work/status" || fail "tmux would not start"
+start_session "$binary"
 
 wait_for "Edit Holiday Database"
 keys Down Down Enter
@@ -118,17 +65,10 @@ wait_for "Add New Holiday"
 # EXIT & SAVE, then EXIT from the main menu.
 keys Down Down Enter
 wait_for "Edit Holiday Database"
-for _ in $(seq 1 100); do
-    [ "$(stat -c %s "$work/bbs/ORBENT.DAT")" = 112 ] && break
-    sleep 0.1
-done
+size_is() { [ "$(stat -c %s "$1")" = "$2" ]; }
+wait_until size_is "$work/bbs/ORBENT.DAT" 112
 keys Down Down Enter  # the main menu opens on the holiday item; EXIT is two further down
-for _ in $(seq 1 100); do
-    [ -f "$work/status" ] && break
-    sleep 0.1
-done
-[ -f "$work/status" ] || fail "orbcfg did not end after EXIT"
-[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+expect_clean_exit
 
 # ORBENT.DAT: the count record now counts 2, then the new holiday.
 expected=$({

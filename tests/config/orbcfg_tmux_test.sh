@@ -3,54 +3,10 @@
 # settings from the main menu, leaves with EXIT and checks the files written, the closing notice
 # left above the prompt and the exit status.
 set -u
-unset TMUX
 
 binary=$(realpath "${1:?usage: orbcfg_tmux_test.sh path/to/orbcfg}")
-command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
-
-work=$(mktemp -d)
-tmx() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmx kill-server >/dev/null 2>&1
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/bbs"
-cat >"$work/tmux.conf" <<'CONF'
-set -g remain-on-exit on
-set -g default-terminal "tmux-256color"
-set -g status off
-CONF
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- pane ---"
-    tmx capture-pane -p -t orbcfg 2>/dev/null
-    exit 1
-}
-
-# Waits until the pane shows the text (fixed string), up to 10 seconds.
-wait_for() {
-    local text=$1
-    for _ in $(seq 1 100); do
-        if tmx capture-pane -p -t orbcfg 2>/dev/null | grep -qF -- "$text"; then return 0; fi
-        sleep 0.1
-    done
-    fail "never showed: $text"
-}
-
-# tmux does not always reap a pane's process (its exit status then never shows), so a small
-# wrapper records the status in a file.
-cat >"$work/run" <<'RUN'
-#!/usr/bin/env bash
-"$1"
-echo $? >"$2.tmp" && mv "$2.tmp" "$2"
-RUN
-chmod +x "$work/run"
-
-LANG=C.UTF-8 LC_ALL=C.UTF-8 tmx new-session -d -s orbcfg -x 80 -y 25 -c "$work/bbs" \
-    "$work/run" "$binary" "$work/status" || fail "tmux would not start"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_session.sh" || exit 1
+start_session "$binary"
 
 # Start-up: header band and main menu.
 wait_for "Orbent! v4.0"
@@ -60,29 +16,20 @@ wait_for "EXIT"
 tmx capture-pane -p -t orbcfg | grep -qF "░░░░" || fail "no shaded background"
 
 # Configure Orbent! (highlighted first), then OK (Up wraps from the first item to the last).
-tmx send-keys -t orbcfg Enter
+keys Enter
 wait_for "Configure ORBENT.INI"
 wait_for "C:\\WC30\\EVENT1\\SCREENS\\"
 wait_for "Wildcat! 3.x   (@CLS@)"
-tmx send-keys -t orbcfg Up Enter
+keys Up Enter
 wait_for "Saving New Data"
-tmx send-keys -t orbcfg Enter
+keys Enter
 
 # Back in the main menu: Up from Configure wraps to EXIT.
-for _ in $(seq 1 100); do
-    [ -f "$work/bbs/BBSTYPE.DAT" ] && break
-    sleep 0.1
-done
+wait_until test -f "$work/bbs/BBSTYPE.DAT"
 wait_for "Edit Holiday Database"
-tmx send-keys -t orbcfg Up Enter
+keys Up Enter
 
-for _ in $(seq 1 100); do
-    [ -f "$work/status" ] && break
-    sleep 0.1
-done
-[ -f "$work/status" ] || fail "orbcfg did not end after EXIT"
-status=$(cat "$work/status")
-[ "$status" = 0 ] || fail "exit status $status"
+expect_clean_exit
 
 # With the history: tmux itself scrolls a dead pane by a line.
 screen=$(tmx capture-pane -p -S - -t orbcfg)

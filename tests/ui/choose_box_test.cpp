@@ -7,39 +7,33 @@
 #include <vector>
 
 #include "tests/support/page_region.h"
-#include "tests/support/watching_console.h"
+#include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
 
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
-using orb::testing::WatchingConsole;
+using orb::testing::RecordingConsole;
 
 constexpr int kTop = 8, kLeft = 20;
 // With short lines w = 25: right = 47, mid = 33.5 -> 34, so the labels start at 24 and 35.
 constexpr int kB1x = 24, kB2x = 35;
 const std::map<char, int> kLegend = {{'F', 0x1B}, {'T', 0x1C}, {'S', 0x1F}, {'H', 0x1D}, {'#', 8}, {'.', 7}};
 
-int Ask(WatchingConsole& console, const std::string& button1 = "< RETRY >",
+int Ask(RecordingConsole& console, const std::string& button1 = "< RETRY >",
         const std::string& button2 = "< CANCEL >", int enabled = 1) {
     return ChooseBox(console, kTop, kLeft, "Out of paper", "Retry?", button1, button2, 3, 3, 11, 1, 12, 13, 1,
                      enabled, 1);
 }
 
-// Asks over a patterned page and checks that the page and the pool come back as they were.
-int AskAndRestore(WatchingConsole& console) {
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    const int choice = Ask(console);
-    EXPECT_EQ(console.page().bytes(), before) << "screen not restored";
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
-    return choice;
+int AskAndRestore(RecordingConsole& console) {
+    return orb::testing::RunOverPattern(console, [&] { return Ask(console); });
 }
 
 TEST(ChooseBox, ShortLinesGiveTheNarrowestBoxWithCentredTextAndButtons) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Key("\x1b");
     console.page().Clear(7);
@@ -70,7 +64,7 @@ TEST(ChooseBox, ShortLinesGiveTheNarrowestBoxWithCentredTextAndButtons) {
 }
 
 TEST(ChooseBox, WideLinesWidenTheBoxAndMoveTheButtons) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Key("\x1b");
     console.page().Clear(7);
@@ -109,7 +103,7 @@ TEST(ChooseBox, Keys) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.keys));
-        WatchingConsole console;
+        RecordingConsole console;
         for (const std::string& k : c.keys) {
             console.Pause(0.2);
             console.Key(k);
@@ -123,7 +117,7 @@ TEST(ChooseBox, Keys) {
 }
 
 TEST(ChooseBox, TabMovesTheSelectionOnScreen) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.2);
     console.Key("\t");
     console.Pause(0.5);
@@ -135,32 +129,32 @@ TEST(ChooseBox, TabMovesTheSelectionOnScreen) {
 }
 
 TEST(ChooseBox, ALetterSharedByBothLabelsChoosesTheFirst) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.2);
     console.Key("o");
     EXPECT_EQ(Ask(console, "< OK >", "< OOPS >"), 1);
 }
 
 TEST(ChooseBox, Mouse) {
-    WatchingConsole pressed;  // press on the second label, release there
+    RecordingConsole pressed;  // press on the second label, release there
     pressed.Pause(0.2);
     pressed.Click(kTop + 4, kB2x + 4);
     EXPECT_EQ(AskAndRestore(pressed), 2);
     EXPECT_EQ(pressed.chirps(), 0);
 
-    WatchingConsole quick;  // press and release arrive together: the release still chooses its label
+    RecordingConsole quick;  // press and release arrive together: the release still chooses its label
     quick.Pause(0.2);
     quick.MoveTo(kTop + 4, kB2x + 8);
     quick.Press();
     quick.Release();
     EXPECT_EQ(AskAndRestore(quick), 2);
 
-    WatchingConsole right;  // a right click anywhere cancels
+    RecordingConsole right;  // a right click anywhere cancels
     right.Pause(0.2);
     right.Click(kTop + 4, kB1x + 4, 1);
     EXPECT_EQ(AskAndRestore(right), 0);
 
-    WatchingConsole dragged;  // held over the second label it is selected; released off it, a chirp
+    RecordingConsole dragged;  // held over the second label it is selected; released off it, a chirp
     dragged.Pause(0.2);
     dragged.MoveTo(kTop + 4, kB2x);
     dragged.Press();
@@ -183,7 +177,7 @@ TEST(ChooseBox, StrayClicksChirpAndKeepTheBoxOpen) {
     };
     for (const auto& [row, col] : cells) {
         SCOPED_TRACE(::testing::Message() << "click at " << row << "," << col);
-        WatchingConsole console;
+        RecordingConsole console;
         console.Pause(0.2);
         console.Click(row, col);
         console.Pause(0.5);
@@ -194,7 +188,7 @@ TEST(ChooseBox, StrayClicksChirpAndKeepTheBoxOpen) {
 }
 
 TEST(ChooseBox, WithoutTheMouseClicksAreIgnored) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.2);
     console.Click(kTop + 4, kB2x + 4);
     console.Pause(0.5);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
 
@@ -15,6 +16,7 @@ namespace {
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
 using orb::testing::RecordingConsole;
+using namespace orb::testing::keys;
 
 constexpr int kRow = 10, kCol = 25;
 constexpr int kInsCursor = 4, kOvrCursor = 1;
@@ -22,23 +24,10 @@ constexpr int kInsert = 1, kOverwrite = 0;
 // Editing in 11 on 1, done in 14 on 1.
 const std::map<char, int> kLegend = {{'E', 0x1B}, {'D', 0x1E}};
 
-const std::string kHome = key::Extended(key::kHome);
-const std::string kEnd = key::Extended(key::kEnd);
-const std::string kLeft = key::Extended(key::kLeft);
-const std::string kRight = key::Extended(key::kRight);
-const std::string kIns = key::Extended(key::kIns);
-const std::string kDel = key::Extended(key::kDel);
-const std::string kBackspace(1, key::kBackspace);
-const std::string kEnter(1, key::kEnter);
-
 FieldResult Edit(RecordingConsole& console, std::string& text, int maxLen = 8, std::string_view type = "x",
                  int insertMode = kInsert, int enabled = 1) {
     return GetField(console, kRow, kCol, maxLen, type, 176, 11, 1, 14, 1, insertMode, kInsCursor, kOvrCursor,
                     enabled, 1, text);
-}
-
-void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) console.Key(k);
 }
 
 struct TypingCase {
@@ -75,7 +64,7 @@ TEST(GetField, TheFieldTypeDecidesWhichCharactersGoIn) {
     for (const TypingCase& c : cases) {
         SCOPED_TRACE("type \"" + c.type + "\" from \"" + c.text + "\"");
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         console.Key(kEnter);
         std::string text = c.text;
         EXPECT_EQ(Edit(console, text, c.maxLen, c.type).result, c.result);
@@ -117,7 +106,7 @@ TEST(GetField, CursorAndDeletionKeysInBothModes) {
     for (const EditingCase& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\", key count " + std::to_string(c.keys.size()));
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         console.Key(kEnter);
         std::string text = c.text;
         EXPECT_EQ(Edit(console, text, 8, "x", c.insertMode).result, c.result);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support/page_region.h"
-#include "tests/support/watching_console.h"
+#include "tests/support/recording_console.h"
 
 namespace orb::ui {
 namespace {
@@ -18,11 +18,11 @@ constexpr int kRow = 8, kCol = 20;
 const std::string kLine1 = " The holiday file cannot be found.  ";  // 36 characters
 const std::string kLine2 = " Add one.";
 
-using orb::testing::WatchingConsole;
+using orb::testing::RecordingConsole;
 
 // Runs the box over a patterned page and checks that the page and the pool come back as they were
 // and that the mouse cursor is left shown.
-void ShowAndCheck(WatchingConsole& console, int enabled = 1) {
+void ShowAndCheck(RecordingConsole& console, int enabled = 1) {
     orb::testing::FillPattern(console.page());
     const auto before = console.page().bytes();
     int shadow = 0;
@@ -36,12 +36,12 @@ void ShowAndCheck(WatchingConsole& console, int enabled = 1) {
 }
 
 // Whether the box was still open for the Enter queued after the input under test.
-bool ReadTheLastEnter(const WatchingConsole& console) {
+bool ReadTheLastEnter(const RecordingConsole& console) {
     return console.unread_keys() + console.pending() == 0;
 }
 
 TEST(OkBox, EmptyLinesGiveTheSmallestBoxWithItsShadow) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Key("\r");
     console.page().Clear(7);
@@ -74,7 +74,7 @@ TEST(OkBox, EmptyLinesGiveTheSmallestBoxWithItsShadow) {
 }
 
 TEST(OkBox, LinesAreLeftAlignedAndTheButtonCentredUnderThem) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Key("\r");
     console.page().Clear(7);
@@ -120,7 +120,7 @@ TEST(OkBox, OEnterAndEscapeCloseOtherKeysChirp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.key));
-        WatchingConsole console;
+        RecordingConsole console;
         console.Pause(0.5);
         console.Key(c.key);
         console.Pause(0.5);
@@ -132,7 +132,7 @@ TEST(OkBox, OEnterAndEscapeCloseOtherKeysChirp) {
 }
 
 TEST(OkBox, KeysTypedBeforeTheBoxDoNotCloseIt) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Type("O\r");
     console.Pause(1.0);
     console.Key("\x1b");
@@ -159,7 +159,7 @@ TEST(OkBox, OnlyAClickOnTheSixButtonCellsCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "click at " << c.row << "," << c.col);
-        WatchingConsole console;
+        RecordingConsole console;
         console.Pause(0.5);
         console.Click(c.row, c.col);
         console.Pause(0.5);
@@ -171,7 +171,7 @@ TEST(OkBox, OnlyAClickOnTheSixButtonCellsCloses) {
 }
 
 TEST(OkBox, ARightClickDoesNothing) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Click(kRow + 4, kCol + 17, 1);
     console.Pause(0.5);
@@ -182,7 +182,7 @@ TEST(OkBox, ARightClickDoesNothing) {
 }
 
 TEST(OkBox, WithoutTheMouseOnlyTheKeyboardCounts) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Click(kRow + 4, kCol + 17);
     console.Pause(0.5);

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "tests/support/page_region.h"
-#include "tests/support/watching_console.h"
+#include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
 
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
-using orb::testing::WatchingConsole;
+using orb::testing::RecordingConsole;
 
 constexpr int kTop = 5, kLeft = 20;
 const std::vector<std::string> kItems = {"Settings  ", "Targets   ", "Holidays  ", "List      ",
@@ -22,25 +23,18 @@ const std::vector<std::string> kItems = {"Settings  ", "Targets   ", "Holidays  
 // fg 10 on bg 1, title 14, highlight 14 on 5.
 const std::map<char, int> kLegend = {{'N', 0x1A}, {'T', 0x1E}, {'H', 0x5E}, {'#', 8}, {'.', 7}};
 
-int Menu(WatchingConsole& console, int start, const std::vector<std::string>& items = kItems, int enabled = 1,
-         int bg = 1) {
+int Menu(RecordingConsole& console, int start, const std::vector<std::string>& items = kItems,
+         int enabled = 1, int bg = 1) {
     std::string title = "CONFIG";
     return PopUpMenu(console, title, kTop, kLeft, items, 10, bg, 14, 5, 14, 1, enabled, 1, start);
 }
 
-// Runs the menu over a patterned page and checks that the page and the pool come back as they were.
-int MenuAndRestore(WatchingConsole& console, int start) {
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    const int choice = Menu(console, start);
-    EXPECT_EQ(console.page().bytes(), before) << "screen not restored";
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
-    return choice;
+int MenuAndRestore(RecordingConsole& console, int start) {
+    return orb::testing::RunOverPattern(console, [&] { return Menu(console, start); });
 }
 
 TEST(PopUpMenu, LayoutWithTheTitleCentredIntoTheCallersVariable) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.5);
     console.Key("\x1b");
     console.page().Clear(7);
@@ -92,7 +86,7 @@ TEST(PopUpMenu, TitleCentringRoundsHalvesToTheEvenOffset) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title + " in " + std::to_string(c.w));
-        WatchingConsole console;
+        RecordingConsole console;
         console.Pause(0.2);
         console.Key("\x1b");
         std::string title = c.title;
@@ -131,7 +125,7 @@ TEST(PopUpMenu, Keys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "start " << c.start << " keys " << ::testing::PrintToString(c.keys));
-        WatchingConsole console;
+        RecordingConsole console;
         for (const std::string& k : c.keys) {
             console.Pause(0.2);
             console.Key(k);
@@ -142,14 +136,14 @@ TEST(PopUpMenu, Keys) {
 }
 
 TEST(PopUpMenu, TheHighlightFollowsTheArrowsAndStartZeroShowsNone) {
-    WatchingConsole none;
+    RecordingConsole none;
     none.Pause(0.5);
     none.Key("\x1b");
     Menu(none, 0);
     EXPECT_EQ(Attrs(none.seen(), kTop + 3, kLeft + 1, kTop + 7, kLeft + 10, kLegend),
               std::vector<std::string>(5, "NNNNNNNNNN"));
 
-    WatchingConsole moved;
+    RecordingConsole moved;
     moved.Pause(0.2);
     moved.Extended(key::kUp);
     moved.Pause(0.5);
@@ -161,7 +155,7 @@ TEST(PopUpMenu, TheHighlightFollowsTheArrowsAndStartZeroShowsNone) {
 }
 
 TEST(PopUpMenu, ABrightBackgroundIsMaskedOnlyForTheTextDrawnAtOpening) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.2);
     console.Extended(key::kDown);
     console.Pause(0.5);
@@ -177,12 +171,12 @@ TEST(PopUpMenu, ABrightBackgroundIsMaskedOnlyForTheTextDrawnAtOpening) {
 TEST(PopUpMenu, Mouse) {
     const int item3 = kTop + 5, item5 = kTop + 7, col = kLeft + 4;
 
-    WatchingConsole clicked;  // press and release over item 3
+    RecordingConsole clicked;  // press and release over item 3
     clicked.Pause(0.2);
     clicked.Click(item3, col);
     EXPECT_EQ(MenuAndRestore(clicked, 1), 3);
 
-    WatchingConsole dragged;  // press over item 3, drag to item 5, release there
+    RecordingConsole dragged;  // press over item 3, drag to item 5, release there
     dragged.Pause(0.2);
     dragged.MoveTo(item3, col);
     dragged.Press();
@@ -192,14 +186,14 @@ TEST(PopUpMenu, Mouse) {
     dragged.Release();
     EXPECT_EQ(MenuAndRestore(dragged, 1), 5);
 
-    WatchingConsole quick;  // press and release arrive together: the release still chooses its item
+    RecordingConsole quick;  // press and release arrive together: the release still chooses its item
     quick.Pause(0.2);
     quick.MoveTo(item3, col);
     quick.Press();
     quick.Release();
     EXPECT_EQ(MenuAndRestore(quick, 1), 3);
 
-    WatchingConsole right;  // the right button held anywhere cancels
+    RecordingConsole right;  // the right button held anywhere cancels
     right.Pause(0.2);
     right.MoveTo(22, 70);
     right.Press(1);
@@ -217,7 +211,7 @@ TEST(PopUpMenu, StrayClicksChirpAndKeepTheMenuOpen) {
     };
     for (const auto& [row, col] : cells) {
         SCOPED_TRACE(::testing::Message() << "click at " << row << "," << col);
-        WatchingConsole console;
+        RecordingConsole console;
         console.Pause(0.2);
         console.Click(row, col);
         console.Pause(0.5);
@@ -228,7 +222,7 @@ TEST(PopUpMenu, StrayClicksChirpAndKeepTheMenuOpen) {
 }
 
 TEST(PopUpMenu, WithoutTheMouseClicksAreIgnored) {
-    WatchingConsole console;
+    RecordingConsole console;
     console.Pause(0.2);
     console.Click(kTop + 5, kLeft + 4);
     console.Pause(0.5);

@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/held_button.h"
+#include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -15,6 +18,7 @@ namespace {
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
 using orb::testing::RecordingConsole;
+using namespace orb::testing::keys;
 
 // The holiday list's placing and colours: box 5..20 x 20..31 for 12 rows of 10-character entries.
 constexpr int kTop = 5, kLeft = 20, kRight = 31, kBottom = 20;
@@ -22,15 +26,6 @@ constexpr int kFirstRow = kTop + 3, kLastRow = kBottom - 1;
 constexpr int kHighlight = 0x4E, kTrack = 0x5D, kThumb = 0xD5;
 const std::map<char, int> kLegend = {{'N', 0x1B},   {'T', 0x1C}, {'H', kHighlight}, {'S', kTrack},
                                      {'M', kThumb}, {'#', 8},    {'.', 7}};
-
-const std::string kEnter = "\r";
-const std::string kEscape = "\x1b";
-const std::string kDown = key::Extended(key::kDown);
-const std::string kUp = key::Extended(key::kUp);
-const std::string kPgDn = key::Extended(key::kPgDn);
-const std::string kPgUp = key::Extended(key::kPgUp);
-const std::string kHome = key::Extended(key::kHome);
-const std::string kEnd = key::Extended(key::kEnd);
 
 std::vector<std::string> Entries(int count) {
     std::vector<std::string> items;
@@ -51,10 +46,6 @@ struct Menu {
                           1);
     }
 };
-
-void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) console.Key(k);
-}
 
 // The entry number shown on a row of the window.
 int EntryOnRow(const TextPage& page, int row) {
@@ -98,14 +89,9 @@ TEST(ScrollMenu, LayoutWithScrollBarAndTheTitleCentredIntoTheCallersVariable) {
 
 TEST(ScrollMenu, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    Queue(console, {kPgDn, kDown, kEnter});
+    console.Keys({kPgDn, kDown, kEnter});
     Menu menu;
-    EXPECT_EQ(menu.Run(console), 14);
-    EXPECT_EQ(console.page().bytes(), before);
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
+    EXPECT_EQ(orb::testing::RunOverPattern(console, [&] { return menu.Run(console); }), 14);
 }
 
 struct MoveCase {
@@ -134,7 +120,7 @@ TEST(ScrollMenu, KeysMoveTheHighlightAndScrollTheWindow) {
         SCOPED_TRACE("after " + std::to_string(c.keys.size()) + " keys ending in scan code " +
                      std::to_string(static_cast<unsigned char>(c.keys.back().back())));
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         const double moved = console.Settle();
         console.Key(kEnter);
         Menu menu;
@@ -153,7 +139,7 @@ TEST(ScrollMenu, TheThumbFollowsTheHighlightDownToTheLastTrackRow) {
     for (const auto& [choice, thumbRow] : cases) {
         SCOPED_TRACE("choice " + std::to_string(choice));
         RecordingConsole console;
-        Queue(console, std::vector<std::string>(static_cast<std::size_t>(choice - 1), kDown));
+        console.Keys(std::vector<std::string>(static_cast<std::size_t>(choice - 1), kDown));
         const double moved = console.Settle();
         console.Key(kEscape);
         Menu menu;
@@ -201,34 +187,12 @@ TEST(ScrollMenu, AClickOnTheUpArrowStepsBackOnce) {
 // (one a timer tick) until the last entry, where it stays.
 TEST(ScrollMenu, AHeldDownArrowStepsOncePausesThenRepeatsToTheEnd) {
     RecordingConsole console;
-    console.MoveTo(kLastRow, kRight);
-    console.Settle(0.2);
-    const double pressed = console.script_time();
-    console.Press();
-    console.Pause(4.0);
-    console.Release();
-    console.Settle();
+    const orb::testing::Hold hold = orb::testing::HoldButton(console, kLastRow, kRight, 4.0);
     console.Key(kEnter);
     Menu menu;
     EXPECT_EQ(menu.Run(console), 40);
 
-    std::vector<std::pair<double, int>> film;  // seconds since the press, entry highlighted
-    for (const RecordingConsole::Frame& frame : console.frames()) {
-        if (frame.at >= pressed - 1e-9 && frame.at < pressed + 4.0)
-            film.emplace_back(frame.at - pressed, HighlightedEntry(frame.page));
-    }
-    ASSERT_FALSE(film.empty());
-    EXPECT_EQ(film.front().second, 2);
-    std::size_t i = 0;
-    while (i < film.size() && film[i].second == 2) ++i;
-    ASSERT_LT(i, film.size());
-    EXPECT_GT(film[i].first, 0.5);
-    EXPECT_LT(film[i].first, 0.5 + 1.5 / kTicksPerSecond);
-    for (int expected = 3; expected <= 40; ++expected, ++i) {
-        ASSERT_LT(i, film.size());
-        EXPECT_EQ(film[i].second, expected) << "at " << film[i].first << " s";
-    }
-    for (; i < film.size(); ++i) EXPECT_EQ(film[i].second, 40);
+    orb::testing::ExpectStepPauseRepeat(console, hold, HighlightedEntry, 0.5, 40);
 }
 
 TEST(ScrollMenu, MouseChoosesWithAClickOnAnEntryAndCancelsWithTheRightButton) {
@@ -287,7 +251,7 @@ TEST(ScrollMenu, ShortListsShrinkTheWindowAndGoWithoutScrollBar) {
     RecordingConsole console;
     console.page().Clear(7);
     const double opened = console.Settle();
-    Queue(console, {kDown, kDown, kDown, kEnter});
+    console.Keys({kDown, kDown, kDown, kEnter});
     Menu menu;
     menu.items = Entries(3);
     EXPECT_EQ(menu.Run(console), 3);

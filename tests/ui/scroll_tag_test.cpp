@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "common/utilities.h"
+#include "tests/support/held_button.h"
+#include "tests/support/key_names.h"
 #include "tests/support/page_region.h"
 #include "tests/support/recording_console.h"
+#include "tests/support/restore_check.h"
 
 namespace orb::ui {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 using orb::testing::Attrs;
 using orb::testing::Glyphs;
 using orb::testing::RecordingConsole;
+using namespace orb::testing::keys;
 
 // The target-file editor's placing and colours, with 12-character entries: box 5..21 x 26..39.
 constexpr int kTop = 5, kLeft = 26, kRight = 39, kBottom = 21;
@@ -25,18 +29,7 @@ constexpr int kHighlight = 0x31;
 const std::map<char, int> kLegend = {{'N', 0x1A}, {'T', 0x1E}, {'H', kHighlight}, {'S', 0x5E},
                                      {'M', 0xE5}, {'#', 8},    {'.', 7}};
 
-const std::string kEnter = "\r";
-const std::string kTab = "\t";
 const std::string kSpace = " ";
-const std::string kEscape = "\x1b";
-const std::string kShiftTab = key::Extended(key::kShiftTab);
-const std::string kDown = key::Extended(key::kDown);
-const std::string kUp = key::Extended(key::kUp);
-const std::string kPgDn = key::Extended(key::kPgDn);
-const std::string kPgUp = key::Extended(key::kPgUp);
-const std::string kHome = key::Extended(key::kHome);
-const std::string kEnd = key::Extended(key::kEnd);
-const std::string kF1 = key::Extended(key::kF1);
 
 // Entry 4 begins with a lower-case t and entry 17 with blanks and a T.
 const std::vector<std::string> kNames = {"Apple",  "Banana",      "Cherry",    " tomato",  "Date",
@@ -67,10 +60,6 @@ struct TagList {
         return entries;
     }
 };
-
-void Queue(RecordingConsole& console, const std::vector<std::string>& keys) {
-    for (const std::string& k : keys) console.Key(k);
-}
 
 int EntryNamed(const std::string& shown) {
     for (std::size_t i = 0; i < kNames.size(); ++i) {
@@ -120,14 +109,9 @@ TEST(ScrollTag, LayoutShowsEarlierTagsAndEscapeClearsThemAll) {
 
 TEST(ScrollTag, PutsTheScreenBackAndLeavesTheMouseCursorShown) {
     RecordingConsole console;
-    orb::testing::FillPattern(console.page());
-    const auto before = console.page().bytes();
-    Queue(console, {kEnter, kTab, kEnter});
+    console.Keys({kEnter, kTab, kEnter});
     TagList list;
-    EXPECT_EQ(list.Run(console), 1);
-    EXPECT_EQ(console.page().bytes(), before);
-    EXPECT_EQ(console.pool().Depth(), 0);
-    EXPECT_TRUE(console.mouse().cursor_visible());
+    EXPECT_EQ(orb::testing::RunOverPattern(console, [&] { return list.Run(console); }), 1);
 }
 
 struct KeyCase {
@@ -165,7 +149,7 @@ TEST(ScrollTag, KeysTagMoveAndClose) {
         const KeyCase& c = cases[n];
         SCOPED_TRACE("case " + std::to_string(n));
         RecordingConsole console;
-        Queue(console, c.keys);
+        console.Keys(c.keys);
         TagList list;
         EXPECT_EQ(list.Run(console), static_cast<int>(c.tagged.size()));
         EXPECT_EQ(list.Tagged(), c.tagged);
@@ -222,37 +206,15 @@ TEST(ScrollTag, TheFocusMovesBetweenTheListAndTheTwoButtonLines) {
 // (one a timer tick) until the last entry. The release over the scroll-bar column chirps.
 TEST(ScrollTag, AHeldDownArrowStepsOncePausesThenRepeatsToTheEnd) {
     RecordingConsole console;
-    console.MoveTo(kLastRow, kRight);
-    console.Settle(0.2);
-    const double pressed = console.script_time();
-    console.Press();
-    console.Pause(3.0);
-    console.Release();
-    console.Settle();
-    Queue(console, {kEnter, kTab, kEnter});
+    const orb::testing::Hold hold = orb::testing::HoldButton(console, kLastRow, kRight, 3.0);
+    console.Keys({kEnter, kTab, kEnter});
     TagList list;
     EXPECT_EQ(list.Run(console), 1);
     EXPECT_EQ(list.Tagged(), std::vector<int>{20});
     EXPECT_EQ(console.chirps(), 1);
 
-    std::vector<std::pair<double, int>> film;  // seconds since the press, entry highlighted
-    for (const RecordingConsole::Frame& frame : console.frames()) {
-        if (frame.at >= pressed - 1e-9 && frame.at < pressed + 3.0)
-            film.emplace_back(frame.at - pressed, HighlightedEntry(frame.page));
-    }
-    ASSERT_FALSE(film.empty());
-    EXPECT_EQ(film.front().second, 2);
-    std::size_t i = 0;
-    while (i < film.size() && film[i].second == 2) ++i;
-    ASSERT_LT(i, film.size());
     // Half a second from the last pass before the press, which is at most a tick earlier.
-    EXPECT_GT(film[i].first, 0.5 - 1 / kTicksPerSecond);
-    EXPECT_LT(film[i].first, 0.5 + 1.5 / kTicksPerSecond);
-    for (int expected = 3; expected <= 20; ++expected, ++i) {
-        ASSERT_LT(i, film.size());
-        EXPECT_EQ(film[i].second, expected) << "at " << film[i].first << " s";
-    }
-    for (; i < film.size(); ++i) EXPECT_EQ(film[i].second, 20);
+    orb::testing::ExpectStepPauseRepeat(console, hold, HighlightedEntry, 0.5 - 1 / kTicksPerSecond, 20);
 }
 
 TEST(ScrollTag, APressOnTheTrackMovesTheBarThere) {
@@ -265,7 +227,7 @@ TEST(ScrollTag, APressOnTheTrackMovesTheBarThere) {
         console.Settle(0.2);
         console.Click(row, kRight);
         console.Settle();
-        Queue(console, {kEnter, kTab, kEnter});
+        console.Keys({kEnter, kTab, kEnter});
         TagList list;
         list.Run(console);
         EXPECT_EQ(list.Tagged(), std::vector<int>{current});
@@ -342,7 +304,7 @@ TEST(ScrollTag, AShortListKeepsToItsEntries) {
     console.Settle();
     console.Click(kFirstRow + 7, 30);
     const double clicked = console.Settle();
-    Queue(console, {kEnter, kSpace, kTab, kEnter});
+    console.Keys({kEnter, kSpace, kTab, kEnter});
     TagList list;
     list.items = Entries(5);
     list.tags = {0, 0, 0, 0, 0, 7};
