@@ -16,6 +16,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 
 #include "common/data_files.h"
 #include "tests/support/figures.h"
@@ -90,6 +91,18 @@ std::string BigScreen(const std::string& tag) {
     return text;
 }
 
+// glibc makes a semaphore under a temporary name, "sem.XXXXXX" in /dev/shm, and links it to its
+// own name when done: a run killed inside libfaketime's sem_open leaves the temporary one.
+std::set<std::string> SemaphoreTemporaries() {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/shm", ec)) {
+        std::string name = e.path().filename().string();
+        if (name.size() == 10 && name.rfind("sem.", 0) == 0) names.insert(name);
+    }
+    return names;
+}
+
 void Sleep(std::chrono::nanoseconds delay) {
     timespec ts{static_cast<time_t>(delay.count() / 1000000000),
                 static_cast<long>(delay.count() % 1000000000)};
@@ -153,11 +166,17 @@ TEST(KillTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunWorks) {
             << "a run after " << kills << " kills failed (seed " << seed << ")";
         const Tree after = Snapshot(twin.path());
 
+        const std::set<std::string> semaphores = SemaphoreTemporaries();
         const int pid = SpawnOrbent(work.path());
         killed_pids.push_back(pid);
         Sleep(std::chrono::nanoseconds(static_cast<std::int64_t>(moment(random) * run.count())));
         ::kill(pid, SIGKILL);
         const OrbentEnd end = WaitForOrbent(pid);
+        if (!end.exited) {
+            std::error_code ec;
+            for (const std::string& name : SemaphoreTemporaries())
+                if (!semaphores.count(name)) fs::remove(fs::path("/dev/shm") / name, ec);
+        }
         const Tree now = Snapshot(work.path());
 
         std::map<std::string, int> names;
