@@ -37,8 +37,9 @@ PendingFile::PendingFile(const std::filesystem::path& destination) : destination
     fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (fd_ < 0) {
         int err = errno;
-        if (err == ENOENT || err == ENOTDIR)
+        if (err == ENOENT)
             throw Failure(failure::kPathNotFound, dir.string(), "the directory does not exist");
+        if (err == ENOTDIR) throw Failure(failure::kPathNotFound, dir.string(), "is not a directory");
         throw FailureFromErrno(err, destination.string());
     }
 }

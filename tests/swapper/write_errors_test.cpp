@@ -156,7 +156,7 @@ TEST_F(WriteErrorsTest, TargetPathIsAFile) {
     orb::testing::WriteText(work.path() / "display.txt", "a file, not a directory");
     work.settings.target_path = "display.txt";
     work.WriteDataFiles();
-    Expect({}, {"Error  76 ", "display.txt: the directory does not exist"}, {}, "Target Path a file");
+    Expect({}, {"Error  76 ", "display.txt: is not a directory"}, {}, "Target Path a file");
     Note("passed", cases);
 }
 
