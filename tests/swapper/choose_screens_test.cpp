@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/failure.h"
+#include "tests/swapper/work_dir_support.h"
 
 namespace orb::swapper {
 namespace {
@@ -26,27 +27,12 @@ Targets AllOff() {
     return targets;
 }
 
-HolidayRecord Holiday(std::string title, int type, int month, int day, int week = 0, int shift = 0,
+HolidayRecord Holiday(const std::string& title, int type, int month, int day, int week = 0, int shift = 0,
                       int on = 0) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.holiday_name = title;
-    h.screen_title = title;
-    h.screen_type = static_cast<std::int16_t>(type);
-    h.month = static_cast<std::int16_t>(month);
-    h.day = static_cast<std::int16_t>(day);
-    h.week = static_cast<std::int16_t>(week);
-    h.shift = static_cast<std::int16_t>(shift);
-    h.on_off = static_cast<std::int16_t>(on);
-    return h;
+    return testing::MakeHoliday(title, title, type, month, day, week, shift, on);
 }
 
-std::vector<HolidayRecord> Database(std::vector<HolidayRecord> records) {
-    HolidayRecord first = HolidayRecord::Blank();
-    first.screen_type = kDefault;
-    records.insert(records.begin(), first);
-    records[0].month = static_cast<std::int16_t>(records.size());
-    return records;
-}
+using testing::Database;
 
 TEST(ChooseScreens, HolidaysGoToFlaggedTargetsLastHolidayFirst) {
     Targets targets = AllOff();
