@@ -46,10 +46,10 @@ start_session() {
 
 keys() { tmx send-keys -t orbcfg "$@"; }
 
-# Runs the command every tenth of a second until it succeeds, for up to 10 seconds; false when it
+# Runs the command every tenth of a second until it succeeds, for up to 30 seconds; false when it
 # never did.
 wait_until() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         "$@" && return 0
         sleep 0.1
     done

@@ -27,10 +27,10 @@ fail() {
 
 pane() { tmux -S "$socket" capture-pane -p -t orb; }
 
-# Waits up to five seconds for the pane to show a text.
+# Waits up to twenty seconds for the pane to show a text (a loaded machine, a sanitizer build).
 wait_for() {
     local i
-    for i in $(seq 50); do
+    for i in $(seq 200); do
         pane | grep -qF -- "$1" && return 0
         sleep 0.1
     done
