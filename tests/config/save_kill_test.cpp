@@ -222,10 +222,7 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
     }
     figures.Set("torn_files", 0);
     figures.Set("temporary_files_left_by_kills", temporaries);
-    figures.Set(
-        "seconds",
-        std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-            .substr(0, 5));
+    figures.SetSecondsSince("seconds", started);
     figures.Write();
 }
 

@@ -3,6 +3,7 @@
 // full one (a filter, a repeat) writes them all the same: the last run is the one reported.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,6 +31,12 @@ class Figures {
                 return;
             }
         rows_.emplace_back(key, text);
+    }
+
+    // The seconds from `start` to now, to two decimals.
+    void SetSecondsSince(const std::string& key, std::chrono::steady_clock::time_point start) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Set(key, std::to_string(seconds).substr(0, 5));
     }
 
     void Write() const {

@@ -46,17 +46,7 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     return tree;
 }
 
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using testing::SplitLines;
 
 // The line that says what became of the hostile input, for the figures.
 std::string Outcome(const Lines& lines, int status) {
@@ -273,10 +263,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
     figures.Set("inputs_tried", tried);
     figures.Set("summary",
                 std::to_string(tried) + " hostile inputs, each refused or kept inside, listed below");
-    figures.Set(
-        "seconds",
-        std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-            .substr(0, 5));
+    figures.SetSecondsSince("seconds", started);
     figures.Write();
 }
 

@@ -279,10 +279,7 @@ TEST(KillTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunWorks) {
     figures.Set("temporary_files_left_by_kills", temporaries);
     figures.Set("temporary_files_left_in_working_directory", temporaries_working);
     figures.Set("temporary_files_removed_once_stale", stale);
-    figures.Set(
-        "seconds",
-        std::to_string(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-            .substr(0, 5));
+    figures.SetSecondsSince("seconds", started);
     figures.Write();
 }
 

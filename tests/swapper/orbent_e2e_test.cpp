@@ -28,17 +28,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kBanner = "Orbent v4.0 - Copyright (c) 2026 The Orb Team";
 
-Lines SplitLines(const std::string& text) {
-    Lines lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using testing::SplitLines;
 
 class OrbentTest : public ::testing::Test {
   protected:

@@ -41,4 +41,7 @@ struct OrbentEnd {
 };
 OrbentEnd WaitForOrbent(int pid);
 
+// The lines of a run's output, without their line ends.
+std::vector<std::string> SplitLines(const std::string& text);
+
 }  // namespace orb::swapper::testing
