@@ -1,5 +1,5 @@
 // Putting a display file in place so that the BBS never sees half of it: the new file is written
-// beside its final place under a hidden temporary name and renamed over it once complete.
+// beside its final place under a hidden temporary name and swapped in for it once complete.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,10 @@ class PendingFile {
     PendingFile& operator=(const PendingFile&) = delete;
 
     void Write(std::span<const std::uint8_t> bytes);
-    // Gives the file the usual mode and renames it to the destination. It is not flushed to disk
+    // Gives the file the usual mode and puts it in the destination's place, in one step: a file
+    // already there goes with it. It is not flushed to disk
     // file by file: like a copy, a display file is only as durable as the file system makes it,
-    // and the next run makes it again; what the rename guarantees is that no reader ever sees
+    // and the next run makes it again; what the swap guarantees is that no reader ever sees
     // half of it.
     void Commit();
 

@@ -31,7 +31,7 @@ void Remove(const std::filesystem::path& file) {
 // Step one for a target: its display files of the three types, named name.type in any letter
 // case, are to go (an empty one is removed by the existence test itself). Their names are kept, so
 // that a new file keeps the exact name of the one it replaces ("logon.ans" stays "logon.ans").
-// A file that a new one replaces goes in the same rename, so the BBS never finds it missing; the
+// A file that a new one replaces goes in the same step, so the BBS never finds it missing; the
 // others are removed once the target's screens are in place.
 class OldDisplayFiles {
   public:

@@ -1,7 +1,8 @@
 // Temporary files that a run or a save stopped half-way (killed, or the power gone) left beside
 // the file it was replacing. A new file is written as ".NAME.XXXXXX" (six letters or digits) in
-// the same directory and renamed to NAME once complete, so such a file is never a display or a
-// data file, and nothing ever reads it; it only takes room.
+// the same directory and put in NAME's place once complete (a display file it replaces stands
+// under the temporary name for the moment before it is deleted), so such a file is never a
+// display or a data file, and nothing ever reads it; it only takes room.
 #pragma once
 
 #include <ctime>

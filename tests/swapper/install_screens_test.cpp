@@ -163,7 +163,7 @@ TEST_F(SwapTargetTest, FiftyFirstLineStopsTheRunWithTheScreenAsCopied) {
 }
 
 TEST_F(SwapTargetTest, ReplacedDisplayFileIsNeverMissing) {
-    // The old file is replaced in the rename itself: its inode goes only when the new one is in.
+    // The old file is swapped out in one step: its inode goes only when the new one is in.
     work.Screen("XMAS.BBS", "new\r\n");
     work.Display("LOGON.BBS", "old");
     work.Display("LOGON.SCR", "old ansi");
