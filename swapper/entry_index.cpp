@@ -1,6 +1,7 @@
 #include "swapper/entry_index.h"
 
 #include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/utilities.h"
@@ -8,17 +9,50 @@
 namespace orb::swapper {
 namespace {
 
-// FNV-1a of the name with a-z upper-cased (as ToUpper does): names that differ only in case
-// share a chain. Written out here, since it runs over every name of the archive.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// The eight bytes of `w` with a-z upper-cased (as ToUpper does) and every other byte as it is,
+// all at once. No byte's sum carries into the next: each stays below 0x100.
+std::uint64_t UpperCased(std::uint64_t w) {
+    const std::uint64_t low7 = w & (kEveryByte * 0x7F);
+    const std::uint64_t from_a = low7 + kEveryByte * (0x80 - 'a');     // top bit: at least 'a'
+    const std::uint64_t past_z = low7 + kEveryByte * (0x80 - 'z' - 1); // top bit: above 'z'
+    const std::uint64_t lower = from_a & ~past_z & ~w & (kEveryByte * 0x80);
+    return w ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
+}
+
+std::uint64_t Load8(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ UpperCased(word)) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 32);
+}
+
+// A hash of the name with a-z upper-cased, so that names differing only in case share a chain.
+// It takes the name eight bytes at a time, since it runs over every name of the archive; the
+// last eight bytes are taken whole even when they overlap the word before.
 std::uint32_t HashIgnoringCase(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
-        hash ^= u;
-        hash *= 16777619u;
+    const char* p = name.data();
+    const std::size_t n = name.size();
+    std::uint64_t hash = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8) hash = Mix(hash, Load8(p + at));
+        hash = Mix(hash, Load8(p + n - 8));
+    } else {
+        std::uint64_t word = 0;
+        for (std::size_t at = 0; at < n; ++at)
+            word |= std::uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
+        hash = Mix(hash, word);
     }
-    return hash;
+    // The table uses the low bits: mix the high ones down into them.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    return static_cast<std::uint32_t>(hash);
 }
 
 }  // namespace

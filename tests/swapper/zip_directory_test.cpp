@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/failure.h"
+#include "common/utilities.h"
 #include "swapper/archive.h"
 #include "swapper/entry_index.h"
 #include "tests/support/temp_dir.h"
@@ -153,6 +154,27 @@ TEST(EntryIndexTest, ExactNameFirstThenTheFirstCaseVariantFoldersIgnored) {
     EntryIndex big(many.size(), [&](std::size_t i) { return std::string_view(many[i]); });
     for (std::size_t i = 0; i < many.size(); ++i) ASSERT_EQ(big.Find(many[i].substr(3)), i) << many[i];
     EXPECT_EQ(big.Find("S5000.BBS"), std::nullopt);
+}
+
+TEST(EntryIndexTest, EveryLetterMatchesItsOtherCaseAtEveryPlaceInAName) {
+    // Names are hashed eight bytes at a time: a letter must fold wherever it falls, in a full
+    // word or in the tail, and next to any other byte.
+    std::vector<std::string> names;
+    for (int c = 1; c < 256; ++c) {
+        if (c == '/' || c == '\\') continue;  // folder separators
+        for (std::size_t at = 0; at < 17; ++at) {
+            std::string name(17, static_cast<char>(c));
+            name[at] = 'q';
+            names.push_back(name.substr(0, at + 1 + c % 3));
+        }
+    }
+    EntryIndex index(names.size(), [&](std::size_t i) { return std::string_view(names[i]); });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string upper = ToUpper(names[i]);
+        std::optional<std::size_t> found = index.Find(upper);
+        ASSERT_TRUE(found.has_value()) << i;
+        EXPECT_TRUE(EqualsIgnoreCase(names[*found], upper)) << i;
+    }
 }
 
 class ZipDirectoryTest : public ::testing::Test {
