@@ -1,7 +1,8 @@
 // The configuration program's saves killed with SIGKILL at random moments. A child process saves
 // over and over: the target editor and the settings editor driven on the scripted console (the
-// first target's switch and Graphic Support toggled, then OK and confirm), and the holiday
-// database through SaveHolidays, a long and a short one in turn. After every kill each of the four
+// first target's switch and Graphic Support toggled, then OK and confirm), the holiday database
+// through SaveHolidays, a long and a short one in turn, and then through the holiday editor (the
+// first listed holiday's On/Off Switch toggled, then Save). After every kill each of the four
 // files is one of the contents those saves make, never anything else, and loads again. The seed is
 // printed; set ORBENT_KILL_SEED to repeat a sequence of kills.
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
@@ -20,9 +22,11 @@
 
 #include "common/data_files.h"
 #include "common/utilities.h"
+#include "config/holiday_editor.h"
 #include "config/settings_editor.h"
 #include "config/target_editor.h"
 #include "tests/support/figures.h"
+#include "tests/support/recording_console.h"
 #include "tests/support/temp_dir.h"
 #include "ui/scripted_console.h"
 
@@ -34,9 +38,13 @@ using Content = std::vector<std::uint8_t>;
 
 constexpr int kKills = 200;
 
-// One round of the child: each editor saves once, then the holiday database is saved.
+constexpr int kSavesPerRound = 5;  // SWAP.DAT, ORBENT.INI, BBSTYPE.DAT, ORBENT.DAT twice
+
+// One round of the child: the target and settings editors save once each, then the holiday
+// database is saved whole and again from the holiday editor.
+// `saved` is called after each editor's visit and each save of the database.
 void SaveRound(const fs::path& dir, bool long_database, const std::vector<HolidayRecord>& long_db,
-               const std::vector<HolidayRecord>& short_db) {
+               const std::vector<HolidayRecord>& short_db, const std::function<void()>& saved = [] {}) {
     {
         ui::ScriptedConsole console;
         ProgramState state(console, dir);
@@ -50,6 +58,7 @@ void SaveRound(const fs::path& dir, bool long_database, const std::vector<Holida
         console.Key("\r");  // "Are you sure?" OK
         TargetEditor(state);
     }
+    saved();
     {
         ui::ScriptedConsole console;
         ProgramState state(console, dir);
@@ -60,7 +69,30 @@ void SaveRound(const fs::path& dir, bool long_database, const std::vector<Holida
         console.Key("\r");  // "Are you sure?" OK
         SettingsEditor(state);
     }
+    saved();
     SaveHolidays(long_database ? long_db : short_db, dir / kHolidaysFile);
+    saved();
+    {
+        orb::testing::RecordingConsole console{false, orb::testing::RecordingConsole::HandedTo::kProgram};
+        ProgramState state(console, dir);
+        console.Down(1);
+        console.Enter();  // Edit
+        console.Pause(0.1);
+        console.Enter();  // the first row of the list
+        console.Pause(0.1);
+        console.Down(3);
+        console.Enter();  // its On/Off Switch toggled
+        console.Pause(0.1);
+        console.Down(7);
+        console.Enter();  // the form done
+        console.Pause(0.1);
+        console.Esc();  // out of the list
+        console.Pause(0.1);
+        console.Down(5);
+        console.Enter();  // Save
+        HolidayEditor(state);
+    }
+    saved();
 }
 
 std::vector<HolidayRecord> Holidays(int count, const std::string& name) {
@@ -120,18 +152,18 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
             fs::copy_file(dir / name, probe / name);
         for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile})
             valid[name].insert(Bytes(probe / name));
-        for (int round = 0; round < 4; ++round) {
-            SaveRound(probe.path(), round % 2 == 0, long_db, short_db);
-            for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile})
-                valid[name].insert(Bytes(probe / name));
-        }
+        for (int round = 0; round < 4; ++round)
+            SaveRound(probe.path(), round % 2 == 0, long_db, short_db, [&] {
+                for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile})
+                    valid[name].insert(Bytes(probe / name));
+            });
     }
     ASSERT_EQ(valid[kTargetsFile].size(), 2u);  // switch on and off
     ASSERT_EQ(valid[kSettingsFile].size(),
               3u);  // the original, then with the defaults and Graphic Support off or on
     ASSERT_EQ(valid[kBbsTypeFile].size(), 1u);  // written each time, always the same
-    ASSERT_EQ(valid[kHolidaysFile].size(),
-              3u);  // the original, the long one over it, the short one over that
+    // The original, then the long and the short one, each also with its first holiday toggled.
+    ASSERT_EQ(valid[kHolidaysFile].size(), 5u);
 
     std::uint64_t seed = std::random_device{}();
     if (const char* given = std::getenv("ORBENT_KILL_SEED")) seed = std::strtoull(given, nullptr, 10);
@@ -206,12 +238,12 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
     EXPECT_GE(seen[kHolidaysFile].size(), 2u);
 
     orb::testing::Figures figures("config-save-kills");
-    figures.Set("summary", std::to_string(kills) + " kills survived during " + std::to_string(rounds * 4) +
+    figures.Set("summary", std::to_string(kills) + " kills survived during " + std::to_string(rounds * kSavesPerRound) +
                                " saves, every file one of its saved contents");
     figures.Set("seed", std::to_string(seed));
     figures.Set("kills", kills);
     figures.Set("save_rounds_completed", rounds);
-    figures.Set("saves_completed", rounds * 4);  // SWAP.DAT, ORBENT.INI, BBSTYPE.DAT, ORBENT.DAT
+    figures.Set("saves_completed", rounds * kSavesPerRound);
     figures.Set("round_ms",
                 std::to_string(std::chrono::duration<double, std::milli>(round).count()).substr(0, 5));
     for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile}) {
