@@ -8,6 +8,7 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "config/dated_list.h"
+#include "config/file_failure_notice.h"
 #include "config/holiday_choosers.h"
 #include "config/holiday_form.h"
 #include "config/holiday_list.h"
@@ -17,7 +18,6 @@
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "config/spinner.h"
-#include "ui/ok_box.h"
 #include "ui/popup_menu.h"
 
 namespace orb::config {
@@ -52,12 +52,7 @@ bool SaveDatabase(ProgramState& state) {
         SaveHolidays(records, state.File(kHolidaysFile));
         return true;
     } catch (const Failure& failure) {
-        std::string detail = " " + Trim(failure.reason().empty() ? failure.ErrorLine() : failure.reason());
-        int shadow = 1;
-        ShowMouse(state);
-        ui::OkBox(state.console, 8, 20, 12, 1, 15, PadRight(" ORBENT.DAT could not be saved:", 37),
-                  PadRight(detail, 37), shadow, state.mouse_present, 1);
-        HideMouse(state);
+        FileFailureNotice(state, " ORBENT.DAT could not be saved:", failure);
         return false;
     }
 }

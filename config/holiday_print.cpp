@@ -5,12 +5,12 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "config/failure_handler.h"
+#include "config/file_failure_notice.h"
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "config/print_job.h"
 #include "ui/choose_box.h"
-#include "ui/ok_box.h"
 
 namespace orb::config {
 namespace {
@@ -71,15 +71,6 @@ std::string EchoLine(const HolidayTables& t, int i) {
     std::string line = NumberText(i) + " " + t.list_rows[i][kRowDate];
     ZoneStep(line);
     return line + t.list_rows[i][kRowName];
-}
-
-void FileFailureNotice(ProgramState& state, const Failure& failure) {
-    std::string detail = " " + Trim(failure.reason().empty() ? failure.ErrorLine() : failure.reason());
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, PadRight(" HOLIDAY.LST could not be written:", 37),
-              PadRight(detail, 37), shadow, state.mouse_present, 1);
-    HideMouse(state);
 }
 
 }  // namespace
@@ -157,7 +148,7 @@ void PrintHolidayList(ProgramState& state) {
     ui::CloseWindow(console);
     ui::CloseWindow(console);
     console.Color(7, 0);
-    if (file_failure) FileFailureNotice(state, *file_failure);
+    if (file_failure) FileFailureNotice(state, " HOLIDAY.LST could not be written:", *file_failure);
 }
 
 }  // namespace orb::config

@@ -1,0 +1,15 @@
+// The OK box that tells the user a file of the holiday editor could not be written, with the
+// system's reason, so that nothing is lost: the changes stay in memory and the user can try again.
+#pragma once
+
+#include <string>
+
+#include "common/failure.h"
+#include "config/program_state.h"
+
+namespace orb::config {
+
+// `headline` is the box's first line, e.g. " ORBENT.DAT could not be saved:".
+void FileFailureNotice(ProgramState& state, const std::string& headline, const Failure& failure);
+
+}  // namespace orb::config
