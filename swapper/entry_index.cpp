@@ -15,8 +15,8 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 // all at once. No byte's sum carries into the next: each stays below 0x100.
 std::uint64_t UpperCased(std::uint64_t w) {
     const std::uint64_t low7 = w & (kEveryByte * 0x7F);
-    const std::uint64_t from_a = low7 + kEveryByte * (0x80 - 'a');     // top bit: at least 'a'
-    const std::uint64_t past_z = low7 + kEveryByte * (0x80 - 'z' - 1); // top bit: above 'z'
+    const std::uint64_t from_a = low7 + kEveryByte * (0x80 - 'a');      // top bit: at least 'a'
+    const std::uint64_t past_z = low7 + kEveryByte * (0x80 - 'z' - 1);  // top bit: above 'z'
     const std::uint64_t lower = from_a & ~past_z & ~w & (kEveryByte * 0x80);
     return w ^ (lower >> 2);  // 0x80 >> 2 is the case bit, 0x20
 }

@@ -38,10 +38,8 @@ bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& desti
     struct stat st {};
     // Only a file or a link is swapped: a directory in the way must stay where it is and be
     // reported by the rename.
-    if (::lstat(destination.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-        return false;
-    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0)
-        return true;
+    if (::lstat(destination.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_EXCHANGE) == 0) return true;
     int err = errno;
     if (err == EINVAL || err == ENOSYS || err == ENOENT || err == EOPNOTSUPP) return false;
     throw FailureFromErrno(err, destination.string());

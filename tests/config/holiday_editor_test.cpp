@@ -4,6 +4,7 @@
 
 #include "common/failure.h"
 #include "tests/config/holiday_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace orb::testing {
 namespace {
@@ -62,6 +63,24 @@ TEST_F(HolidayEditorFlowTest, DeleteThenSaveMovesTheLastRecordAndKeepsTheFileLen
     // The old last record and the stale tail stay as they were.
     EXPECT_TRUE(std::equal(file.begin() + 3 * HolidayRecord::kSize, file.end(),
                            old_file.begin() + 3 * HolidayRecord::kSize));
+}
+
+TEST_F(HolidayEditorFlowTest, AFailedSaveShowsWhyAndTheEditorStaysOpen) {
+    WriteDatabase(Database({Constant("Alpha", 1, 1), Constant("Bravo", 2, 2), Constant("Charlie", 3, 3)}));
+    const auto old_file = ReadBytes(DataFile());
+    FileSizeLimit limit(100);  // the file is 224 bytes
+
+    MenuItem(3);
+    ListRow(1);   // Alpha deleted
+    MenuItem(7);  // the save fails
+    console.AcknowledgeBox();
+    MenuItem(8);  // the menu is back: leave without saving
+    Run();
+
+    EXPECT_EQ(console.ScreensShowing(" ORBENT.DAT could not be saved:"), 1);
+    EXPECT_EQ(console.ScreensShowing(" File too large"), 1);
+    EXPECT_EQ(ReadBytes(DataFile()), old_file);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no temporary left
 }
 
 TEST_F(HolidayEditorFlowTest, DeletingTheLastStoredRecordJustRemovesIt) {

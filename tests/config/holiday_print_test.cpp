@@ -6,6 +6,7 @@
 
 #include "config/holiday_editor.h"
 #include "tests/config/holiday_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace orb::testing {
 namespace {
@@ -79,6 +80,19 @@ TEST_F(HolidayPrintTest, DiskFileHoldsTheExactListAndReplacesAnOldOne) {
     RunEditorAndCancel();
     EXPECT_EQ(ReadText(ListFile()), kSmallList);
     EXPECT_EQ(console.ScreensShowing("Send list to your printer or to disk"), 1);
+}
+
+TEST_F(HolidayPrintTest, ADiskFileThatCannotBeWrittenIsReportedAndTheOldOneStays) {
+    WriteDatabase(SmallDatabase());
+    WriteText(ListFile(), "the old list");
+    {
+        FileSizeLimit limit(20);
+        Print(3, "d");
+        console.AcknowledgeBox();
+        RunEditorAndCancel();
+    }
+    EXPECT_EQ(console.ScreensShowing(" HOLIDAY.LST could not be written:"), 1);
+    EXPECT_EQ(ReadText(ListFile()), "the old list");
 }
 
 TEST_F(HolidayPrintTest, EscapeInThePrinterBoxWritesNothing) {

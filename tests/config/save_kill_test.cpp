@@ -43,8 +43,9 @@ constexpr int kSavesPerRound = 5;  // SWAP.DAT, ORBENT.INI, BBSTYPE.DAT, ORBENT.
 // One round of the child: the target and settings editors save once each, then the holiday
 // database is saved whole and again from the holiday editor.
 // `saved` is called after each editor's visit and each save of the database.
-void SaveRound(const fs::path& dir, bool long_database, const std::vector<HolidayRecord>& long_db,
-               const std::vector<HolidayRecord>& short_db, const std::function<void()>& saved = [] {}) {
+void SaveRound(
+    const fs::path& dir, bool long_database, const std::vector<HolidayRecord>& long_db,
+    const std::vector<HolidayRecord>& short_db, const std::function<void()>& saved = [] {}) {
     {
         ui::ScriptedConsole console;
         ProgramState state(console, dir);
@@ -238,7 +239,8 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
     EXPECT_GE(seen[kHolidaysFile].size(), 2u);
 
     orb::testing::Figures figures("config-save-kills");
-    figures.Set("summary", std::to_string(kills) + " kills survived during " + std::to_string(rounds * kSavesPerRound) +
+    figures.Set("summary", std::to_string(kills) + " kills survived during " +
+                               std::to_string(rounds * kSavesPerRound) +
                                " saves, every file one of its saved contents");
     figures.Set("seed", std::to_string(seed));
     figures.Set("kills", kills);
