@@ -1,5 +1,5 @@
-// The OK box that tells the user a file of the holiday editor could not be written, with the
-// system's reason, so that nothing is lost: the changes stay in memory and the user can try again.
+// The OK box that tells the user an editor's file could not be written, with the system's reason.
+// The editor then goes on, so nothing is lost: the changes stay in memory for another try.
 #pragma once
 
 #include <string>

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/data_files.h"
+#include "common/failure.h"
 #include "common/utilities.h"
+#include "config/file_failure_notice.h"
 #include "config/mouse_cursor.h"
 #include "config/settings_form.h"
 #include "ui/choose_box.h"
@@ -32,7 +34,7 @@ class SettingsSession {
     void EditText(int item);
     void ChoosePackage(bool& rebuild);
     bool Confirm(const std::string& line1);
-    void Save();
+    bool Save();
 
     ProgramState& state_;
     Settings& record_;
@@ -135,9 +137,19 @@ bool SettingsSession::Confirm(const std::string& line1) {
     return choice != 2;
 }
 
-void SettingsSession::Save() {
-    WriteSettings(record_, state_.File(kSettingsFile));
-    WriteBbsType(static_cast<std::int16_t>(state_.bbs_type), state_.File(kBbsTypeFile));
+// Writes ORBENT.INI and BBSTYPE.DAT; false (with the reason shown) when one could not be
+// written, so that the form and what was typed into it stay for another try.
+bool SettingsSession::Save() {
+    const char* file = kSettingsFile;
+    try {
+        WriteSettings(record_, state_.File(kSettingsFile));
+        file = kBbsTypeFile;
+        WriteBbsType(static_cast<std::int16_t>(state_.bbs_type), state_.File(kBbsTypeFile));
+        return true;
+    } catch (const Failure& failure) {
+        FileFailureNotice(state_, std::string(" ") + file + " could not be saved:", failure);
+        return false;
+    }
 }
 
 void SettingsSession::Run() {
@@ -172,10 +184,7 @@ void SettingsSession::Run() {
         } else if (choice == kCancel) {
             if (Confirm(" Exiting Without Saving ")) break;
         } else if (choice == kOk) {
-            if (Confirm(" Saving New Data ")) {
-                Save();
-                break;
-            }
+            if (Confirm(" Saving New Data ") && Save()) break;
         }
         // 0 (ESC) and the separator show the form again unchanged.
     }

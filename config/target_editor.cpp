@@ -3,7 +3,9 @@
 #include <array>
 
 #include "common/data_files.h"
+#include "common/failure.h"
 #include "common/utilities.h"
+#include "config/file_failure_notice.h"
 #include "config/mouse_cursor.h"
 #include "config/swap_screen_editor.h"
 #include "ui/choose_box.h"
@@ -54,6 +56,18 @@ void LoadOrCreate(ProgramState& state) {
         target = blank;
     }
     SaveTargets(state.targets, file);
+}
+
+// Writes SWAP.DAT; false (with the reason shown) when it could not be written, so that the
+// changes stay in the table for another try.
+bool Save(ProgramState& state) {
+    try {
+        SaveTargets(state.targets, state.File(kTargetsFile));
+        return true;
+    } catch (const Failure& failure) {
+        FileFailureNotice(state, std::string(" ") + kTargetsFile + " could not be saved:", failure);
+        return false;
+    }
 }
 
 std::array<std::string, 8> FormItems(const TargetRecord& target) {
@@ -160,9 +174,8 @@ void TargetEditor(ProgramState& state) {
         if (choice >= 1 && choice <= kTargetCount) {
             TargetForm(state, choice);
         } else if (choice == kListOk) {
-            if (Confirm(state, " Saving New Data ")) {
+            if (Confirm(state, " Saving New Data ") && Save(state)) {
                 HideMouse(state);
-                SaveTargets(state.targets, state.File(kTargetsFile));
                 return;
             }
         } else if (choice == kListCancel) {

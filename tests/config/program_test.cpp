@@ -9,6 +9,7 @@
 #include "config/closing_notice.h"
 #include "config/main_menu.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/page_region.h"
 
 namespace orb::config {
@@ -128,16 +129,17 @@ TEST_F(ProgramTest, TheHolidayEditorWithoutItsDatabaseEndsTheProgramWithTheBox) 
 }
 
 TEST_F(ProgramTest, AFileFailureInAnEditorEndsTheProgramWithErrorAndItsNumber) {
-    std::filesystem::create_directory(File(kSettingsFile));  // a folder: saving ORBENT.INI fails
-    Enter();
-    Up();
-    Enter();
-    Enter();
+    // SWAP.DAT is missing, and the blank one the target editor writes at once does not fit. (A
+    // confirmed save that fails is no such failure: the editor shows why and stays open.)
+    std::filesystem::remove(File(kTargetsFile));
+    orb::testing::FileSizeLimit limit(100);
+    Down();
+    Enter();  // Edit Swap Database
     ProgramOutcome outcome = RunProgram(state());
     EXPECT_EQ(outcome.exit_status, 1);
     ASSERT_EQ(outcome.errors.size(), 2u);
-    EXPECT_EQ(outcome.errors[0].rfind("Error  ", 0), 0u);
-    EXPECT_NE(outcome.errors[1].find("ORBENT.INI"), std::string::npos);
+    EXPECT_EQ(outcome.errors[0], "Error  61 ");
+    EXPECT_NE(outcome.errors[1].find("SWAP.DAT"), std::string::npos);
 }
 
 TEST(ClosingNotice, PrintedForTheShellInColourOnlyWhenAsked) {

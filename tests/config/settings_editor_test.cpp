@@ -287,6 +287,30 @@ TEST_F(SettingsEditorTest, AnUnsavedVisitLeavesNothingForTheNextOne) {
     EXPECT_EQ(Item(5), Shown(" Archive File: ", std::string(12, ' ')));
 }
 
+TEST_F(SettingsEditorTest, ASaveThatFailsShowsWhyAndTheFormKeepsWhatWasTyped) {
+    std::filesystem::create_directory(File(kSettingsFile));  // a folder: ORBENT.INI cannot replace it
+    auto page_shows = [&](const std::string& text) {
+        for (int row = 1; row <= ui::kRows; ++row)
+            if (Text(row, 1, ui::kCols).find(text) != std::string::npos) return true;
+        return false;
+    };
+    Edit(1, "ann smith");
+    SaveAndLeave();
+    EXPECT_FALSE(Finishes(SettingsEditor));  // waiting in the notice
+    EXPECT_TRUE(page_shows(" ORBENT.INI could not be saved:"));
+    EXPECT_TRUE(page_shows(" Is a directory"));
+
+    NewVisit();
+    Edit(1, "ann smith");
+    SaveAndLeave();
+    console().Pause(0.5);
+    Enter();  // the notice acknowledged: back in the form
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(1), Shown(" Sysop Name: ", PadRight("Ann Smith", 30)));
+    EXPECT_TRUE(std::filesystem::is_directory(File(kSettingsFile)));
+    EXPECT_FALSE(std::filesystem::exists(File(kBbsTypeFile)));
+}
+
 TEST_F(SettingsEditorTest, ThePointerShowsWhileTheFormWaits) {
     console().mouse().SetInstalled(true);
     state().mouse_present = 1;

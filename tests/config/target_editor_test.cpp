@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "config/swap_screen_editor.h"
 #include "tests/config/config_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace orb::config {
 namespace {
@@ -160,6 +161,32 @@ TEST_F(TargetEditorTest, EscapeNeverLeavesTheListOrTheForm) {
     EXPECT_FALSE(Finishes(TargetEditor));
     EXPECT_NE(Title().find(" Target File # 1 "), std::string::npos);
     EXPECT_EQ(state().console.pool().Depth(), 1);  // the form; the list closed when it returned
+    EXPECT_EQ(Bytes(kTargetsFile), before);
+}
+
+TEST_F(TargetEditorTest, ASaveThatFailsShowsWhyAndTheChangesStayInTheList) {
+    SaveTargetsFile(WithScreens({"A.BBS"}));
+    const auto before = Bytes(kTargetsFile);
+    orb::testing::FileSizeLimit limit(100);  // SWAP.DAT is 2680 bytes: it can be read but not written
+    auto toggle_and_save = [&] {
+        OpenForm(1);
+        Down();
+        Enter();  // the On/Off Switch: off becomes on
+        DoneAndSave(1, 2);
+    };
+    toggle_and_save();
+    EXPECT_FALSE(Finishes(TargetEditor));  // waiting in the notice
+    EXPECT_EQ(Text(9, 21, 30), PadRight(" SWAP.DAT could not be saved:", 30));
+    EXPECT_EQ(Text(10, 21, 16), " File too large ");
+
+    Restart();
+    toggle_and_save();
+    console().Pause(0.5);
+    Enter();  // the notice acknowledged: back in the list, on OK
+    Up(11);
+    Enter();  // target 1's form again
+    EXPECT_FALSE(Finishes(TargetEditor));
+    EXPECT_EQ(FormItem(2), PadRight(" On/Off Switch:  On", 30));
     EXPECT_EQ(Bytes(kTargetsFile), before);
 }
 
