@@ -30,10 +30,11 @@ mode_t NewFileMode() {
 // Swaps the names of the finished temporary file and the display file it replaces, when there
 // is one. Like a rename over it, the swap is atomic, so the BBS never finds the file missing or
 // half written. Unlike one, it is not taken by ext4 for a replace-by-rename, which makes the file
-// system allocate and start writing out the new file's blocks on the spot and then free the old
-// file's blocks (a discard on many disks): a quarter of a millisecond for each display file, most
-// of a nightly run's time. False when there is nothing to swap with (the caller then renames),
-// or when the file system cannot swap names.
+// system allocate the new file's blocks and start writing them out inside the call, as a flush
+// would. That write-out is what makes the next run's removal of the file costly on a disk
+// mounted with discard; a copy (and this swap) leaves it to the kernel's write-back. False when
+// there is nothing to swap with (the caller then renames), or when the file system cannot swap
+// names.
 bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& destination) {
     struct stat st {};
     // Only a file or a link is swapped: a directory in the way must stay where it is and be
