@@ -16,19 +16,11 @@
 #include "swapper/clear_screen.h"
 #include "swapper/install_file.h"
 #include "swapper/load.h"
+#include "tests/fuzz/fuzz_scratch.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// libFuzzer ends with _Exit, so nothing removes a scratch folder at the end of a run: scripts/fuzz
-// gives each target a parent folder of its own (ORBENT_FUZZ_SCRATCH) and removes it afterwards.
-fs::path ScratchParent() {
-    const char* given = std::getenv("ORBENT_FUZZ_SCRATCH");
-    if (given == nullptr || *given == '\0') return fs::temp_directory_path();
-    fs::create_directories(given);
-    return given;
-}
 
 [[noreturn]] void Fail(const char* why) {
     std::fprintf(stderr, "fuzz_clear_screen: %s\n", why);
@@ -37,13 +29,12 @@ fs::path ScratchParent() {
 
 const fs::path& ScratchDir() {
     static const fs::path dir = [] {
-        std::string pattern = (ScratchParent() / "orbfuzz.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
+        fs::path made = orb::fuzz::NewScratchFolder();
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(ScratchDir(), ec);
         });
-        return fs::path(pattern);
+        return made;
     }();
     return dir;
 }

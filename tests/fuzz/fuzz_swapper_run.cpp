@@ -27,20 +27,12 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "swapper/run.h"
+#include "tests/fuzz/fuzz_scratch.h"
 #include "tests/swapper/recording_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// libFuzzer ends with _Exit, so nothing removes a scratch folder at the end of a run: scripts/fuzz
-// gives each target a parent folder of its own (ORBENT_FUZZ_SCRATCH) and removes it afterwards.
-fs::path ScratchParent() {
-    const char* given = std::getenv("ORBENT_FUZZ_SCRATCH");
-    if (given == nullptr || *given == '\0') return fs::temp_directory_path();
-    fs::create_directories(given);
-    return given;
-}
 
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "fuzz_swapper_run: %s\n", why.c_str());
@@ -51,9 +43,7 @@ fs::path ScratchParent() {
 // file that no run may touch.
 struct Scratch {
     Scratch() {
-        std::string pattern = (ScratchParent() / "orbfuzz.XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-        root = pattern;
+        root = orb::fuzz::NewScratchFolder();
         work = root / "work";
         fs::create_directory(root / "beside");
         std::FILE* f = std::fopen((root / "beside" / "KEEP.BBS").c_str(), "wb");
