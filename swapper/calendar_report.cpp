@@ -82,7 +82,7 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
                 e->not_shown = any_flagged ? "more holidays on this day than active targets flagged for holidays"
                                            : "no active target is flagged for holidays";
     } catch (const Failure& f) {
-        std::string why = "the run of this day stops with " + Trim(f.ErrorLine());
+        std::string why = "the run of this day stops with Error " + std::to_string(f.number());
         if (on.size() > kMaxToday) why += ": more than ten holidays on this day";
         for (CalendarEntry* e : of_day) e->run_fails = why;
     }
