@@ -342,6 +342,32 @@ TEST_F(OrbentTest, ArchiveAndLooseScreens) {
               lines.end());
 }
 
+TEST_F(OrbentTest, NamesWithCodePage437LettersFindTheirFilesAsText) {
+    // The data files hold "FêTE", "CAFÉ" and "PéPé" in code page 437; the files are named in UTF-8,
+    // and the archive holds one entry flagged UTF-8 and one in code page 437.
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"f\xc3\xaate.scr", "zip f\xc3\xaate\r\n"},
+                                              {"caf\x82.bbs", "zip caf\x82\r\n"}});
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.graphic_support = 0;
+    work.bbs_type = 1;
+    work.Screen("f\xc3\xaate.bbs", "loose f\xc3\xaate\r\n");
+    work.targets[0] = MakeTarget("A", 1, 0, 1, 0, {"F\x88TE.BBS"});
+    work.targets[1] = MakeTarget("B", 1, 0, 1, 0, {"F\x88TE.SCR"});
+    work.targets[2] = MakeTarget("C", 1, 0, 1, 0, {"CAF\x90.BBS"});
+    work.targets[3] = MakeTarget("P\x82P\x82", 1, 0, 1, 0, {"F\x88TE.BBS"});
+    work.Display("p\xc3\xa9p\xc3\xa9.bbs", "old");
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Shown("A.BBS"), "loose f\xc3\xaate\r\n");
+    EXPECT_EQ(Shown("B.SCR"), "zip f\xc3\xaate\r\n");
+    EXPECT_EQ(Shown("C.BBS"), "zip caf\x82\r\n");
+    EXPECT_EQ(Shown("p\xc3\xa9p\xc3\xa9.bbs"), "loose f\xc3\xaate\r\n");  // keeps the name it had
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS", "p\xc3\xa9p\xc3\xa9.bbs"}));
+}
+
 TEST_F(OrbentTest, GraphicCompanions) {
     MakeZip(work.screens() / "HOLISCRN.ZIP", {{"XMAS.BBS", "x"},
                                               {"XMAS.rip", "xr"},
