@@ -161,17 +161,24 @@ TEST(DateHolidays, Bounds) {
     EXPECT_EQ(lists.dated[13].day, 0);
 
     std::vector<HolidayRecord> fifteen(15, Internal("MOVABLE"));
-    EXPECT_THROW(DateHolidays(2005, fifteen), Failure);
-
-    // 400 records, three of them dating three times each: 406 occurrences.
-    std::vector<HolidayRecord> many(397, Constant(1, 1));
-    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    fifteen.insert(fifteen.begin(), Constant(1, 1));
     try {
-        DateHolidays(2026, many);
+        DateHolidays(2005, fifteen);
         FAIL();
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 16 is a 15th holiday dated by the movable-holiday table, which has 14 "
+                  "columns");
     }
+
+    // 400 records, three of them dating three times each: 406 occurrences, all dated.
+    std::vector<HolidayRecord> many(397, Constant(1, 1));
+    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    DatedLists all = DateHolidays(2026, many);
+    ASSERT_EQ(all.dated.size(), 406u);
+    EXPECT_EQ((MonthDay{all.dated.back().month, all.dated.back().day}), (MonthDay{11, 13}));
+    EXPECT_EQ(all.dated.back().record_number, 400);
 }
 
 }  // namespace

@@ -121,15 +121,16 @@ TEST(ChooseScreens, BlankNamedActiveTargetStillAdvances) {
     EXPECT_EQ(Trim(chosen[2]), "B.BBS");
 }
 
-TEST(ChooseScreens, LastCopiedPointingBelowTheSlotsIsFailure9) {
-    Targets targets = AllOff();
-    targets[0] = Target(1, 0, 1, -3, {"A.BBS"});
-    RandomSequence random(3);
-    try {
-        ChooseScreens(targets, {}, random);
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number(), 9);
+TEST(ChooseScreens, NegativeLastCopiedStartsTheRotationOver) {
+    for (int stored : {-1, -3, -32768}) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 1, stored, {"A.BBS", "B.BBS"});  // sequential
+        targets[1] = Target(1, 0, 0, stored, {"A.BBS", "B.BBS"});  // random
+        RandomSequence random(3);
+        Chosen chosen = ChooseScreens(targets, {}, random);
+        EXPECT_EQ(targets[0].last_copied, 1) << stored;
+        EXPECT_EQ(Trim(chosen[0]), "A.BBS") << stored;
+        EXPECT_TRUE(targets[1].last_copied == 1 || targets[1].last_copied == 2) << stored;
     }
 }
 
@@ -149,6 +150,8 @@ TEST(CollectToday, OnlyHolidaysThatAreOnAndFallToday) {
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 1 is an 11th holiday on today's date; at most 10 fit, one for each target");
     }
 }
 
