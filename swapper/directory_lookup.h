@@ -25,20 +25,54 @@ std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, s
 // present, then the others in name order. A directory that cannot be read has none.
 std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name);
 
-// Lookups in a directory that does not change during the run (the Source directory): it is
-// listed once, on the first lookup that needs more than the exact name.
+// A directory's names read once per run and kept by their caseless key, every letter-case variant
+// of a name under the same key, so that each lookup after the read is one probe whatever the size
+// of the directory. The run's own changes to the directory are told to it (Added, Removed); other
+// changes during the run are not seen.
 class DirectoryIndex {
   public:
+    // What the directory listing says an entry is, without a further look at it.
+    enum class Kind { kFileOrLink, kOther, kUnknown };
+
     explicit DirectoryIndex(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-    // The name of the entry as it stands in the directory, or nothing.
-    std::optional<std::string> Find(std::string_view name);
     const std::filesystem::path& dir() const { return dir_; }
 
+    // Reads the directory now unless it has been read. A directory that cannot be read has no
+    // names, and Find then looks for the exact spellings one by one.
+    void Read();
+
+    // The names that equal `name` without regard to case, as CaseVariants gives them. Reads the
+    // directory first when it has not been read.
+    std::vector<std::string> Variants(std::string_view name);
+
+    // The name of the entry as it stands in the directory, or nothing: the first of Variants.
+    // Until the directory has been read, the exact spellings are looked for first, so that a
+    // name found as it is costs no read of the whole directory.
+    std::optional<std::string> Find(std::string_view name);
+
+    // What the listing said `name` (a name it holds) is; kUnknown for a name added since, or
+    // when the file system did not say.
+    Kind KindOf(const std::string& name);
+
+    // The run has created `name` in the directory, or removed it.
+    void Added(const std::string& name, Kind kind = Kind::kUnknown);
+    void Removed(const std::string& name);
+
   private:
+    struct Entry {
+        std::string name;
+        Kind kind;
+    };
+    using Bucket = std::vector<Entry>;  // in name order
+
+    const Bucket* BucketOf(const std::string& key) const;
+    bool Holds(const std::string& name) const;
+
     std::filesystem::path dir_;
-    bool listed_ = false;
-    std::unordered_map<std::string, std::string> by_key_;  // caseless key -> first in name order
+    bool read_ = false;
+    bool readable_ = false;
+    std::unordered_map<std::string, Bucket> by_key_;  // caseless key -> the names that have it
 };
 
 }  // namespace orb::swapper
