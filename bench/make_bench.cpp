@@ -1,13 +1,15 @@
 // orbbench-data: builds a benchmark working directory.
 //
-//   orbbench-data DIR ENTRIES
+//   orbbench-data DIR ENTRIES [EXTRA]
 //
 // DIR gets the four data files, screens/HOLISCRN.ZIP with ENTRIES entries (ENTRIES / 2 ASCII
 // screens and their RIP companions) and an empty display/. Ten targets are active, flagged for
 // holidays, with graphic support on; the holiday database holds 400 records, ten of them dated
 // today, so that every target installs a holiday screen and its companion from the archive.
 // DIR/plan.txt lists, one line per target in hand-out order, the target name, the screen and the
-// companion: the same file work for the shell baseline (bench/baseline.sh).
+// companion: the same file work for the shell baseline (bench/baseline.sh). With EXTRA, the display
+// directory gets EXTRA other files and the Source directory EXTRA loose screens, as on a big board
+// (a whole text folder, a sysop's art collection).
 #include <zip.h>
 
 #include <cstdio>
@@ -70,8 +72,8 @@ void MakeArchive(const fs::path& file, int screens) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: orbbench-data DIR ENTRIES\n";
+    if (argc != 3 && argc != 4) {
+        std::cerr << "usage: orbbench-data DIR ENTRIES [EXTRA]\n";
         return 2;
     }
     try {
@@ -129,6 +131,14 @@ int main(int argc, char** argv) {
         SaveHolidays(holidays, dir / kHolidaysFile);
 
         MakeArchive(dir / "screens" / "HOLISCRN.ZIP", screens);
+        const int extra = argc == 4 ? std::stoi(argv[3]) : 0;
+        for (int n = 1; n <= extra; ++n) {
+            char name[24];
+            std::snprintf(name, sizeof name, "TXT%05d.ANS", n);
+            std::ofstream(dir / "display" / name, std::ios::binary) << ScreenText(n);
+            std::snprintf(name, sizeof name, "ART%05d.ANS", n);
+            std::ofstream(dir / "screens" / name, std::ios::binary) << ScreenText(n);
+        }
 
         // The first flagged target gets the holiday that comes last in the dated list.
         std::ofstream plan(dir / "plan.txt");

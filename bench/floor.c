@@ -1,0 +1,82 @@
+/* orbbench-floor: the least file work a night's run can do, the benchmark's floor.
+ *
+ *   orbbench-floor        (in a benchmark working directory holding floor.dat)
+ *
+ * floor.dat names the display directory on its first line, then holds each display file the run
+ * leaves as a line "NAME SIZE" followed by its SIZE bytes. Each is written whole to a temporary
+ * file beside its place, the old file is removed and the new one renamed into its place (a rename
+ * over the old file costs more on ext4, which then starts writing the new file out at once); then
+ * SWAP.DAT is read, written back to a temporary file, flushed to disk and renamed over the old one.
+ * Nothing is chosen, nothing is decoded, no directory is read: what is left is what any swapper
+ * must do. */
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static void fail(const char* what) {
+    perror(what);
+    exit(1);
+}
+
+static char* slurp(const char* file, size_t* size) {
+    int fd = open(file, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) fail(file);
+    char* bytes = malloc((size_t)st.st_size + 1);
+    size_t done = 0;
+    while (done < (size_t)st.st_size) {
+        ssize_t n = read(fd, bytes + done, (size_t)st.st_size - done);
+        if (n <= 0) fail(file);
+        done += (size_t)n;
+    }
+    close(fd);
+    bytes[done] = '\0';
+    *size = done;
+    return bytes;
+}
+
+static void put(const char* dir, const char* name, const char* bytes, size_t size, int is_data_file) {
+    char destination[4096], temp[4096];
+    snprintf(destination, sizeof destination, "%s/%s", dir, name);
+    snprintf(temp, sizeof temp, "%s/.%s.floor0", dir, name);
+    int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fail(temp);
+    while (size > 0) {
+        ssize_t n = write(fd, bytes, size);
+        if (n <= 0) fail(temp);
+        bytes += n;
+        size -= (size_t)n;
+    }
+    if (is_data_file && fdatasync(fd) != 0) fail(temp);
+    if (close(fd) != 0) fail(temp);
+    if (!is_data_file) unlink(destination);
+    if (rename(temp, destination) != 0) fail(destination);
+}
+
+int main(void) {
+    size_t size;
+    char* plan = slurp("floor.dat", &size);
+    char* end = plan + size;
+    char* at = strchr(plan, '\n');
+    if (at == NULL) fail("floor.dat");
+    *at++ = '\0';
+    const char* dir = plan;
+    while (at < end) {
+        char name[256];
+        size_t bytes;
+        char* line_end = memchr(at, '\n', (size_t)(end - at));
+        if (line_end == NULL) fail("floor.dat");
+        *line_end = '\0';
+        if (sscanf(at, "%255s %zu", name, &bytes) != 2 || (size_t)(end - line_end - 1) < bytes) fail("floor.dat");
+        at = line_end + 1;
+        put(dir, name, at, bytes, 0);
+        at += bytes;
+    }
+    char* targets = slurp("SWAP.DAT", &size);
+    put(".", "SWAP.DAT", targets, size, 1);
+    return 0;
+}
