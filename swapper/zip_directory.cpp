@@ -1,10 +1,12 @@
 #include "swapper/zip_directory.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace orb::swapper {
 namespace {
@@ -182,7 +184,11 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size) 
 
     ZipDirectory dir;
     dir.file_size_ = file_size;
-    dir.central_ = std::make_unique_for_overwrite<std::uint8_t[]>(directory_size);
+    void* memory = ::mmap(nullptr, std::max<std::size_t>(directory_size, 1), PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    dir.central_ = std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper>(
+        static_cast<std::uint8_t*>(memory), DirectoryMemoryUnmapper{std::max<std::size_t>(directory_size, 1)});
     if (!ReadAt(fd, directory_offset, dir.central_.get(), directory_size)) return std::nullopt;
     dir.records_.reserve(entry_count);
 
@@ -196,6 +202,8 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size) 
     if (dir.records_.size() != entry_count) return std::nullopt;
     return dir;
 }
+
+void DirectoryMemoryUnmapper::operator()(std::uint8_t* p) const { ::munmap(p, size); }
 
 ZipDirectoryEntry ZipDirectory::entry(std::size_t entry) const {
     const std::uint8_t* r = central_.get() + records_[entry];

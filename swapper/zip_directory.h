@@ -25,6 +25,13 @@ struct ZipDirectoryEntry {
     std::uint32_t record_size = 0;  // of its central record
 };
 
+// Memory for a central directory, mapped with all its pages at once: a large directory otherwise
+// costs a page fault for every 4 KiB the read fills.
+struct DirectoryMemoryUnmapper {
+    std::size_t size = 0;
+    void operator()(std::uint8_t* p) const;
+};
+
 class ZipDirectory {
   public:
     // A central directory larger than this is left to libzip.
@@ -65,7 +72,7 @@ class ZipDirectory {
     // The central directory as read, and where each entry's record starts in it: a few bytes per
     // entry, since on a large archive every page of memory a run touches costs more than the
     // parsing it saves.
-    std::unique_ptr<std::uint8_t[]> central_;  // not zeroed first: it is read over at once
+    std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper> central_;
     std::vector<std::uint32_t> records_;
 };
 
