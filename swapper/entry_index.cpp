@@ -65,12 +65,14 @@ std::uint32_t HashIgnoringCase(std::string_view name, bool& high_bits) {
 }
 
 // The hash of a name by the text it spells: an ASCII name is hashed as it stands, any other by its
-// caseless key, which hashes the same way (its ASCII letters are capitals already).
-std::uint32_t HashOfText(std::string_view name, NameEncoding encoding) {
+// caseless key, which hashes the same way (its ASCII letters are capitals already). The encoding is
+// asked for only then.
+template <typename EncodingOfName>
+std::uint32_t HashOfText(std::string_view name, EncodingOfName encoding) {
     bool high_bits = false;
     const std::uint32_t hash = HashIgnoringCase(name, high_bits);
     if (!high_bits) return hash;
-    return HashIgnoringCase(CaselessNameKey(name, encoding), high_bits);
+    return HashIgnoringCase(CaselessNameKey(name, encoding()), high_bits);
 }
 
 }  // namespace
@@ -90,7 +92,7 @@ EntryIndex::EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of
     for (std::size_t entry = 0; entry < count; ++entry) {
         std::string_view base = EntryBaseName(name_of_(entry));
         if (base.empty()) continue;  // a folder
-        std::size_t at = HashOfText(base, Encoding(entry)) & mask;
+        std::size_t at = HashOfText(base, [&] { return Encoding(entry); }) & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
         slots_[at] = static_cast<std::uint32_t>(entry + 1);
     }
@@ -107,7 +109,7 @@ std::optional<std::size_t> EntryIndex::Find(std::string_view name) const {
     }
     std::optional<std::size_t> first, exact;
     // Every entry of the same file name lies in the one run of used slots that starts here.
-    for (std::size_t at = HashOfText(name, NameEncoding::kCp437) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    for (std::size_t at = HashOfText(name, [] { return NameEncoding::kCp437; }) & mask; slots_[at] != 0; at = (at + 1) & mask) {
         std::size_t entry = slots_[at] - 1;
         std::string_view base = EntryBaseName(name_of_(entry));
         bool same_text;
