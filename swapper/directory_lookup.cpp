@@ -138,6 +138,15 @@ DirectoryIndex::Kind DirectoryIndex::KindOf(const std::string& name) {
     return Kind::kUnknown;
 }
 
+std::vector<std::string> DirectoryIndex::NamesStartingWith(char c) {
+    Read();
+    std::vector<std::string> names;
+    for (const auto& [key, bucket] : by_key_)
+        for (const Entry& e : bucket)
+            if (e.name[0] == c) names.push_back(e.name);
+    return names;
+}
+
 void DirectoryIndex::Added(const std::string& name, Kind kind) {
     Read();
     Bucket& bucket = by_key_[EntryKey(name)];

@@ -55,6 +55,9 @@ class DirectoryIndex {
     // when the file system did not say.
     Kind KindOf(const std::string& name);
 
+    // The names that start with `c` (a hidden name starts with "."), in no particular order.
+    std::vector<std::string> NamesStartingWith(char c);
+
     // The run has created `name` in the directory, or removed it.
     void Added(const std::string& name, Kind kind = Kind::kUnknown);
     void Removed(const std::string& name);

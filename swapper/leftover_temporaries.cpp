@@ -27,18 +27,25 @@ bool IsTemporaryFor(const std::string& file_name, const std::string& name) {
 
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir, const std::vector<std::string>& names,
                               std::time_t now) {
+    DirectoryIndex index(dir);
+    return RemoveLeftoverTemporaries(index, names, now);
+}
+
+int RemoveLeftoverTemporaries(DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now) {
     int removed = 0;
-    for (const std::string& file_name : ListDirectory(dir)) {
-        if (file_name.empty() || file_name[0] != '.') continue;
+    for (const std::string& file_name : dir.NamesStartingWith('.')) {
         bool ours = false;
         for (const std::string& name : names) ours = ours || IsTemporaryFor(file_name, name);
         if (!ours) continue;
-        const std::filesystem::path file = dir / file_name;
+        const std::filesystem::path file = dir.dir() / file_name;
         struct stat st {};
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const std::time_t age = now - st.st_mtime;
         if (age <= kInProgress && age >= -kInProgress) continue;
-        if (::unlink(file.c_str()) == 0) ++removed;
+        if (::unlink(file.c_str()) == 0) {
+            dir.Removed(file_name);
+            ++removed;
+        }
     }
     return removed;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "swapper/directory_lookup.h"
+
 namespace orb::swapper {
 
 // True for ".NAME.XXXXXX" where NAME is `name` in any letter case.
@@ -21,5 +23,7 @@ bool IsTemporaryFor(const std::string& file_name, const std::string& name);
 // removed is left, silently (it does no harm).
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir, const std::vector<std::string>& names,
                               std::time_t now);
+// The same in a directory the run has read already.
+int RemoveLeftoverTemporaries(DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now);
 
 }  // namespace orb::swapper
