@@ -1,6 +1,7 @@
 /* orbbench-floor: the least file work a night's run can do, the benchmark's floor.
  *
  *   orbbench-floor        (in a benchmark working directory holding floor.dat)
+ *   orbbench-floor -n     starts and stops: the start-up alone
  *
  * floor.dat names the display directory on its first line, then holds each display file the run
  * leaves as a line "NAME SIZE" followed by its SIZE bytes. Each is written whole to a temporary
@@ -57,7 +58,8 @@ static void put(const char* dir, const char* name, const char* bytes, size_t siz
     if (rename(temp, destination) != 0) fail(destination);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "-n") == 0) return 0;
     size_t size;
     char* plan = slurp("floor.dat", &size);
     char* end = plan + size;
