@@ -20,6 +20,13 @@ bool EntryExists(const std::filesystem::path& file) {
 // with every letter a capital.
 std::string EntryKey(std::string_view name) { return CaselessNameKey(name, NameEncoding::kUtf8); }
 
+// FNV-1a of a caseless key; of an ASCII name, the same as of its key, without making the key.
+std::uint32_t KeyHash(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(ToUpper(c))) * 16777619u;
+    return hash;
+}
+
 }  // namespace
 
 std::vector<std::string> ListDirectory(const std::filesystem::path& dir) {
@@ -80,39 +87,74 @@ void DirectoryIndex::Read() {
         Kind kind = Kind::kOther;
         if (entry->d_type == DT_REG || entry->d_type == DT_LNK) kind = Kind::kFileOrLink;
         if (entry->d_type == DT_UNKNOWN) kind = Kind::kUnknown;
-        by_key_[EntryKey(name)].push_back(Entry{std::string(name), kind});
+        Insert(name, kind);
     }
     ::closedir(dir);
-    for (auto& [key, bucket] : by_key_)
-        if (bucket.size() > 1)
-            std::sort(bucket.begin(), bucket.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
-const DirectoryIndex::Bucket* DirectoryIndex::BucketOf(const std::string& key) const {
-    auto it = by_key_.find(key);
-    return it == by_key_.end() ? nullptr : &it->second;
+void DirectoryIndex::Insert(std::string_view name, Kind kind) {
+    if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
+        // Kept at most three quarters full, so that a chain stays short.
+        slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            std::size_t at = entries_[i].hash & mask;
+            while (slots_[at] != 0) at = (at + 1) & mask;
+            slots_[at] = static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    const std::uint32_t hash = IsAscii(name) ? KeyHash(name) : KeyHash(EntryKey(name));
+    entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint16_t>(name.size()), kind,
+                             false, hash});
+    names_ += name;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = static_cast<std::uint32_t>(entries_.size());
 }
 
-bool DirectoryIndex::Holds(const std::string& name) const {
-    const Bucket* bucket = BucketOf(EntryKey(name));
-    return bucket != nullptr &&
-           std::any_of(bucket->begin(), bucket->end(), [&](const Entry& e) { return e.name == name; });
+template <typename F>
+void DirectoryIndex::ForEachWithKey(const std::string& key, F f) const {
+    if (slots_.empty()) return;
+    const bool ascii_key = IsAscii(key);
+    const std::uint32_t hash = KeyHash(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        const Entry& e = entries_[slots_[at] - 1];
+        if (e.gone || e.hash != hash) continue;
+        const std::string_view name = NameOf(e);
+        // An ASCII name's key is ASCII and any other name's is not: a name with other letters
+        // than ASCII spells other text.
+        const bool same = IsAscii(name) ? ascii_key && EqualsIgnoreCase(name, key)
+                                        : !ascii_key && EntryKey(name) == key;
+        if (same) f(e);
+    }
+}
+
+DirectoryIndex::Entry* DirectoryIndex::Locate(std::string_view name) {
+    Entry* found = nullptr;
+    ForEachWithKey(EntryKey(name), [&](const Entry& e) {
+        if (NameOf(e) == name) found = const_cast<Entry*>(&e);
+    });
+    return found;
 }
 
 std::vector<std::string> DirectoryIndex::Variants(std::string_view name) {
     Read();
-    // An ASCII name's key is ASCII and any other name's is not, so a bucket never mixes the two:
-    // a name with other letters than ASCII spells other text. The name's own bytes may be valid
-    // UTF-8 of other text, so they are looked up under their own key; its UTF-8 spelling and the
-    // other variants share the name's key.
+    // The name's own bytes may be valid UTF-8 of other text, so they are looked up under their
+    // own key; its UTF-8 spelling and the other variants share the name's key.
     const std::string exact(name);
     const std::string utf8 = IsAscii(name) ? exact : NameText(name, NameEncoding::kCp437);
+    std::vector<std::string_view> others;
+    ForEachWithKey(CaselessNameKey(name, NameEncoding::kCp437), [&](const Entry& e) {
+        const std::string_view n = NameOf(e);
+        if (n != exact && n != utf8) others.push_back(n);
+    });
+    std::sort(others.begin(), others.end());
     std::vector<std::string> found;
-    if (const Bucket* bucket = BucketOf(CaselessNameKey(name, NameEncoding::kCp437)))
-        for (const Entry& e : *bucket)
-            if (e.name != exact && e.name != utf8) found.push_back(e.name);
-    if (utf8 != exact && Holds(utf8)) found.insert(found.begin(), utf8);
-    if (Holds(exact)) found.insert(found.begin(), exact);
+    if (Locate(exact) != nullptr) found.push_back(exact);
+    if (utf8 != exact && Locate(utf8) != nullptr) found.push_back(utf8);
+    found.insert(found.end(), others.begin(), others.end());
     return found;
 }
 
@@ -132,39 +174,40 @@ std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
 
 DirectoryIndex::Kind DirectoryIndex::KindOf(const std::string& name) {
     Read();
-    if (const Bucket* bucket = BucketOf(EntryKey(name)))
-        for (const Entry& e : *bucket)
-            if (e.name == name) return e.kind;
-    return Kind::kUnknown;
+    const Entry* e = Locate(name);
+    return e != nullptr ? e->kind : Kind::kUnknown;
 }
 
 std::vector<std::string> DirectoryIndex::NamesStartingWith(char c) {
     Read();
     std::vector<std::string> names;
-    for (const auto& [key, bucket] : by_key_)
-        for (const Entry& e : bucket)
-            if (e.name[0] == c) names.push_back(e.name);
+    for (const Entry& e : entries_)
+        if (!e.gone && names_[e.at] == c) names.emplace_back(NameOf(e));
     return names;
 }
 
 void DirectoryIndex::Added(const std::string& name, Kind kind) {
     Read();
-    Bucket& bucket = by_key_[EntryKey(name)];
-    auto at = std::lower_bound(bucket.begin(), bucket.end(), name,
-                               [](const Entry& e, const std::string& n) { return e.name < n; });
-    if (at != bucket.end() && at->name == name) {
-        at->kind = kind;
-    } else {
-        bucket.insert(at, Entry{name, kind});
+    Entry* e = nullptr;
+    // A name the run removed comes back in its old place.
+    const std::string key = EntryKey(name);
+    const std::uint32_t hash = KeyHash(key);
+    const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
+    for (std::size_t at = hash & mask; !slots_.empty() && slots_[at] != 0; at = (at + 1) & mask) {
+        Entry& candidate = entries_[slots_[at] - 1];
+        if (candidate.hash == hash && NameOf(candidate) == name) e = &candidate;
     }
+    if (e == nullptr) {
+        Insert(name, kind);
+        return;
+    }
+    e->kind = kind;
+    e->gone = false;
 }
 
 void DirectoryIndex::Removed(const std::string& name) {
     Read();
-    auto it = by_key_.find(EntryKey(name));
-    if (it == by_key_.end()) return;
-    std::erase_if(it->second, [&](const Entry& e) { return e.name == name; });
-    if (it->second.empty()) by_key_.erase(it);
+    if (Entry* e = Locate(name)) e->gone = true;
 }
 
 }  // namespace orb::swapper

@@ -5,11 +5,11 @@
 // ignored for the code page's letters as for ASCII.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orb::swapper {
@@ -63,19 +63,31 @@ class DirectoryIndex {
     void Removed(const std::string& name);
 
   private:
+    // The names are kept in one buffer and found through an open-addressed table of entry
+    // numbers by the hash of their caseless key: a few bytes per name and no allocation of its
+    // own, since a big folder's every name passes through here once per run.
     struct Entry {
-        std::string name;
+        std::uint32_t at;    // where the name starts in names_
+        std::uint16_t size;  // its length
         Kind kind;
+        bool gone;  // removed by the run
+        std::uint32_t hash;
     };
-    using Bucket = std::vector<Entry>;  // in name order
 
-    const Bucket* BucketOf(const std::string& key) const;
-    bool Holds(const std::string& name) const;
+    std::string_view NameOf(const Entry& e) const { return std::string_view(names_).substr(e.at, e.size); }
+    void Insert(std::string_view name, Kind kind);
+    // The entry named exactly `name`, or nullptr.
+    Entry* Locate(std::string_view name);
+    // Calls `f` with every entry whose caseless key is `key`.
+    template <typename F>
+    void ForEachWithKey(const std::string& key, F f) const;
 
     std::filesystem::path dir_;
     bool read_ = false;
     bool readable_ = false;
-    std::unordered_map<std::string, Bucket> by_key_;  // caseless key -> the names that have it
+    std::string names_;
+    std::vector<Entry> entries_;
+    std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free
 };
 
 }  // namespace orb::swapper
