@@ -1,6 +1,6 @@
-// Shared fixture of the holiday editor tests: a working directory with a small ORBENT.DAT, a
-// recording console that keeps every screen the program waited on, and key helpers for the menus,
-// lists and fields.
+// Shared fixture of the holiday editor tests: the configuration program's fixture on a recording
+// console that keeps every screen the program waited on, with a small ORBENT.DAT and key helpers
+// for the menus, lists and fields.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "config/program_state.h"
+#include "tests/config/config_fixture.h"
 #include "tests/support/holiday_records.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/recording_console.h"
@@ -19,9 +20,11 @@
 
 namespace orb::testing {
 
-class HolidayEditorTest : public ::testing::Test {
+class HolidayEditorTest : public config::ProgramFixture<RecordingConsole> {
   protected:
-    HolidayEditorTest() : state(console, dir.path()) { state.current_year = 2026; }
+    HolidayEditorTest() : ProgramFixture(false, RecordingConsole::HandedTo::kProgram) {
+        state.current_year = 2026;
+    }
 
     // Writes ORBENT.DAT from `records`, followed by `tail` (stale bytes past the count).
     void WriteDatabase(const std::vector<HolidayRecord>& records,
@@ -67,9 +70,10 @@ class HolidayEditorTest : public ::testing::Test {
         current = item;
     }
 
-    TempDir dir;
-    RecordingConsole console{false, RecordingConsole::HandedTo::kProgram};
-    config::ProgramState state;
+    // The fixture's parts under the names the holiday tests use.
+    const TempDir& dir = dir_;
+    RecordingConsole& console = ProgramFixture::console();
+    config::ProgramState& state = ProgramFixture::state();
     int menu_item_ = 1;
     int form_item_ = 1;
 };
