@@ -47,4 +47,8 @@ void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes);
 // Replaces the whole content of `file` atomically (a temporary file beside it, fsync, rename).
 void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes);
 
+// Creates `file` whole in one step, never replacing anything: false (and nothing written) when a
+// file of that name exists already, also one that appears while the new one is being written.
+bool AtomicCreateFile(const std::filesystem::path& file, Bytes bytes);
+
 }  // namespace orb
