@@ -36,6 +36,8 @@ void SaveHolidays(const std::vector<HolidayRecord>& holidays, const std::filesys
 
 Targets LoadTargets(const std::filesystem::path& file = kTargetsFile);
 void SaveTargets(const Targets& targets, const std::filesystem::path& file = kTargetsFile);
+// The ten records as SWAP.DAT holds them.
+std::vector<std::uint8_t> EncodeTargets(const Targets& targets);
 
 // Reads up to `length` bytes from the start of `file` (fewer when the file is shorter).
 std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length);

@@ -3,8 +3,11 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "swapper/banner.h"
+#include "swapper/init_working_dir.h"
 #include "swapper/output.h"
 #include "swapper/run.h"
 
@@ -17,6 +20,7 @@ void PrintHelp() {
               << "Puts today's holiday screens (or the next screens of their rotations) in place of the\n"
                  "BBS display files named in SWAP.DAT. Run it once a day in the working directory that\n"
                  "holds ORBENT.INI, BBSTYPE.DAT, SWAP.DAT and ORBENT.DAT; orbcfg edits those files.\n"
+
                  "Exit status: 0 when the run completed or had nothing to do, 1 after a failure.\n"
                  "See orbent(1).\n";
 }
@@ -29,6 +33,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (argc > 1 && std::strcmp(argv[1], "--init") == 0)
+        return orb::swapper::RunInit(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     if (argc > 1) {
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             PrintHelp();
