@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "common/failure.h"
-#include "common/movable_dates.h"
 #include "common/utilities.h"
 
 namespace orb {
@@ -138,12 +137,12 @@ DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, co
         }
         for (MonthDay date : found.dates) append(entry(holidays[i], number, date));
     }
-    if (year >= kMovableFirstYear && year <= kMovableLastYear && !lists.queue.empty()) {
-        MovableRow row = *MovableDates(year, on_number);
+    if (lists.queue.empty()) return lists;
+    if (std::optional<MovableRow> row = MovableDates(year, on_number)) {
         for (std::size_t k = 0; k < lists.queue.size(); ++k) {
             DatedHoliday d = lists.queue[k];
-            d.month = row[k].month;
-            d.day = row[k].day;
+            d.month = (*row)[k].month;
+            d.day = (*row)[k].day;
             append(std::move(d));
         }
     }

@@ -9,22 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/date.h"
+#include "common/movable_dates.h"
 #include "common/records.h"
 
 namespace orb {
-
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const Date&) const = default;
-};
-
-struct MonthDay {
-    int month = 0;
-    int day = 0;
-    bool operator==(const MonthDay&) const = default;
-};
 
 // Today's local date (the system date "mm-dd-yyyy" of old).
 Date ReadToday();
@@ -67,9 +56,6 @@ inline constexpr const char* kFridayThe13thCode = "QZ3074";
 inline constexpr const char* kAprilWednesdayCode = "QZ3225";
 
 HolidayDates DateHoliday(int year, const HolidayRecord& record);
-
-// Called once for every number the table lookup reads (the configuration program's spinner).
-using NumberReadHook = std::function<void()>;
 
 struct DatedLists {
     std::vector<DatedHoliday> dated;  // file order, the table-dated Internal holidays last

@@ -214,7 +214,7 @@ TEST_F(HolidayEditorFlowTest, AFullDatabaseRefusesToAdd) {
 TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
     auto records = Database({Internal("Mardi Gras", "MARDI.BBS"), Constant("New Year", 1, 1),
                              Internal("Ash Wednesday", "ASH.BBS")});
-    for (int year : {1995, 2001}) {
+    for (int year : {1995, 2001, 2100}) {
         WriteDatabase(records);
         state.current_year = year;
         menu_item_ = 1;
@@ -225,9 +225,13 @@ TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
         Run();
         std::string screen = console.LastScreenShowing("Holiday  List");
         EXPECT_NE(screen.find(" 3    01/01  New Year"), std::string::npos) << year;
-        bool paired = year == 1995;
-        EXPECT_EQ(screen.find(" 2    02/28  Mardi Gras") != std::string::npos, paired) << year;
-        EXPECT_EQ(screen.find(" 4    03/01  Ash Wednesday") != std::string::npos, paired) << year;
+        // The table's 1995, 2001 worked out, nothing past 2099.
+        const char* mardi_gras = year == 1995 ? " 2    02/28  Mardi Gras" : " 2    02/27  Mardi Gras";
+        const char* ash_wednesday = year == 1995 ? " 4    03/01  Ash Wednesday" : " 4    02/28  Ash Wednesday";
+        bool paired = year != 2100;
+        EXPECT_EQ(screen.find(mardi_gras) != std::string::npos, paired) << year;
+        EXPECT_EQ(screen.find(ash_wednesday) != std::string::npos, paired) << year;
+        EXPECT_EQ(screen.find("Mardi Gras") != std::string::npos, paired) << year;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "common/data_files.h"
+#include "tests/support/movable_feasts.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
 #include "tests/swapper/zip_support.h"
@@ -332,6 +333,36 @@ TEST_F(OrbentTest, ArchiveAndLooseScreens) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D is left without it."),
               lines.end());
+}
+
+// The fourteen movable feasts in column order, each with a loose screen named after it: the nights
+// of 2026 they fall on, as the program dates them on its own clock.
+TEST_F(OrbentTest, MovableFeastsOnTheirNightsOf2026) {
+    std::vector<HolidayRecord> feasts;
+    for (const orb::testing::MovableFeast& f : orb::testing::kMovableFeasts) {
+        feasts.push_back(MakeHoliday(f.name, f.title, kInternal));
+        work.Screen(f.title, std::string("first\r\n") + f.name + "\r\n");
+    }
+    work.Screen("PLAIN.BBS", "first\r\nplain\r\n");
+    work.holidays = Database(feasts);
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"PLAIN.BBS"});
+    work.targets[1] = MakeTarget("WELCOME", 1, 1, 1, 0, {"PLAIN.BBS"});
+    work.WriteDataFiles();
+    struct Night {
+        const char* when;
+        std::string logon, welcome;
+    };
+    for (const Night& n : {Night{"2026-04-05 03:00:00", "Easter", "plain"},
+                           Night{"2026-04-02 03:00:00", "Maundy Thursday", "Passover"},
+                           Night{"2026-12-05 03:00:00", "Hanukkah", "plain"}}) {
+        OrbentOptions options;
+        options.when = n.when;
+        OrbentRun run = Run(options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\n" + n.logon + "\r\n") << n.when;
+        EXPECT_EQ(Shown("WELCOME.BBS"), "@CLS@@0F@\r\n" + n.welcome + "\r\n") << n.when;
+    }
 }
 
 TEST_F(OrbentTest, GraphicCompanions) {
