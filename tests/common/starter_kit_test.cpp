@@ -1,5 +1,5 @@
 // The starter database that the build generates, as the programs read it: every holiday dates as
-// its name says. The years are table years, so that the movable feasts date too.
+// its name says, in years of the built-in table and in a computed one.
 #include "common/starter_kit.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +59,13 @@ TEST(StarterKit, EveryHolidayDatesAsItsNameSays) {
         {"Memorial Day", {{5, 31}}},    {"Independence Day", {{7, 4}}}, {"Labor Day", {{9, 6}}},
         {"Halloween", {{10, 31}}},      {"Thanksgiving", {{11, 25}}},   {"Christmas Eve", {{12, 24}}},
         {"Christmas Day", {{12, 25}}},  {"New Year's Eve", {{12, 31}}}};
-    for (const auto& [year, expected] : {std::pair{1996, y1996}, std::pair{1999, y1999}}) {
+    // A computed year: Passover and Maundy Thursday fall together.
+    const std::map<std::string, Dates> y2026 = {
+        {"Easter Sunday", {{4, 5}}}, {"Passover", {{4, 2}}},      {"Maundy Thursday", {{4, 2}}},
+        {"Pentecost", {{5, 24}}},    {"Rosh Hashanah", {{9, 12}}}, {"Yom Kippur", {{9, 21}}},
+        {"Hanukkah", {{12, 5}}},     {"Mother's Day", {{5, 10}}},  {"Thanksgiving", {{11, 26}}}};
+    for (const auto& [year, expected] :
+         {std::pair{1996, y1996}, std::pair{1999, y1999}, std::pair{2026, y2026}}) {
         std::map<std::string, Dates> dates = DatesIn(year, holidays);
         for (const auto& [name, want] : expected) EXPECT_EQ(dates[name], want) << name << " " << year;
     }

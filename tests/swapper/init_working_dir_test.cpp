@@ -152,7 +152,7 @@ TEST(InitCommandLine, WrongCommandLinesAreStatusTwo) {
 }
 
 // The real program and the real kit: a new board, its target switched on, run on an ordinary
-// night, on Christmas and on Easter (of a year with a movable-table row).
+// night, on Christmas, on Easter (from the built-in table and computed) and on Hanukkah.
 TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
     TempDir scratch;
     const fs::path board = scratch / "my board";
@@ -180,6 +180,8 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
         {"2026-06-11 00:05:00", "Welcome, caller"},
         {"2026-12-25 00:05:00", "Merry Christmas"},
         {"1998-04-12 00:05:00", "Happy Easter"},
+        {"2026-04-05 00:05:00", "Happy Easter"},
+        {"2026-12-05 00:05:00", "Happy Hanukkah"},
     };
     for (const Night& night : nights) {
         testing::OrbentOptions options;
