@@ -42,7 +42,7 @@ struct DatedHoliday {
     int record_number = 0;     // 1-based index into the holiday table
 };
 
-inline constexpr std::size_t kMaxDated = 400;
+// The movable-holiday table has a column for each of 14 holidays.
 inline constexpr std::size_t kMaxQueued = 14;
 
 // What DateHoliday finds for one record: its dates, or that it waits for a table date.
@@ -62,7 +62,7 @@ struct DatedLists {
     std::vector<DatedHoliday> queue;  // the table-dated Internal holidays, in file order
 };
 
-// Dates every record of the database for `year`. More than 400 occurrences or more than 14
+// Dates every record of the database for `year`, with any number of occurrences. More than 14
 // table-dated Internal holidays is failure 9.
 DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number = {});
 

@@ -5,32 +5,19 @@
 #include <chrono>
 
 #include "common/failure.h"
+#include "tests/support/holiday_records.h"
 
 namespace orb {
 namespace {
 
+// Nameless holidays: only the dating fields matter here.
 HolidayRecord Constant(int month, int day, int shift = 0) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.screen_type = kConstant;
-    h.month = static_cast<std::int16_t>(month);
-    h.day = static_cast<std::int16_t>(day);
-    h.shift = static_cast<std::int16_t>(shift);
-    return h;
+    return testing::MakeHoliday("", "", kConstant, month, day, 0, shift);
 }
-
 HolidayRecord Variable(int month, int weekday, int week, int shift = 0) {
-    HolidayRecord h = Constant(month, weekday, shift);
-    h.screen_type = kVariable;
-    h.week = static_cast<std::int16_t>(week);
-    return h;
+    return testing::MakeHoliday("", "", kVariable, month, weekday, week, shift);
 }
-
-HolidayRecord Internal(const std::string& title) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.screen_type = kInternal;
-    h.screen_title = title;
-    return h;
-}
+HolidayRecord Internal(const std::string& title) { return testing::MakeHoliday("", title, kInternal); }
 
 std::vector<MonthDay> Dates(int year, const HolidayRecord& h) { return DateHoliday(year, h).dates; }
 std::vector<MonthDay> One(int month, int day) { return {MonthDay{month, day}}; }
@@ -161,17 +148,24 @@ TEST(DateHolidays, Bounds) {
     EXPECT_EQ(lists.dated[13].day, 0);
 
     std::vector<HolidayRecord> fifteen(15, Internal("MOVABLE"));
-    EXPECT_THROW(DateHolidays(2005, fifteen), Failure);
-
-    // 400 records, three of them dating three times each: 406 occurrences.
-    std::vector<HolidayRecord> many(397, Constant(1, 1));
-    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    fifteen.insert(fifteen.begin(), Constant(1, 1));
     try {
-        DateHolidays(2026, many);
+        DateHolidays(2005, fifteen);
         FAIL();
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 16 is a 15th holiday dated by the movable-holiday table, which has 14 "
+                  "columns");
     }
+
+    // 400 records, three of them dating three times each: 406 occurrences, all dated.
+    std::vector<HolidayRecord> many(397, Constant(1, 1));
+    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    DatedLists all = DateHolidays(2026, many);
+    ASSERT_EQ(all.dated.size(), 406u);
+    EXPECT_EQ((MonthDay{all.dated.back().month, all.dated.back().day}), (MonthDay{11, 13}));
+    EXPECT_EQ(all.dated.back().record_number, 400);
 }
 
 }  // namespace

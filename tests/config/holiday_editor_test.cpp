@@ -211,6 +211,22 @@ TEST_F(HolidayEditorFlowTest, AFullDatabaseRefusesToAdd) {
     EXPECT_EQ(state.holiday.HolidayCount(), kMaxHolidays);
 }
 
+TEST_F(HolidayEditorFlowTest, MoreThan400DatesOpenAndList) {
+    // 398 fixed days and every Friday the 13th (three in 2026) behind the count record: 401 dates.
+    std::vector<HolidayRecord> records;
+    for (int i = 0; i < 398; ++i) records.push_back(Constant("Day " + std::to_string(i), i % 12 + 1, i % 28 + 1));
+    records.push_back(Internal("Friday the 13th", "QZ3074.BBS"));
+    WriteDatabase(Database(records));
+    MenuItem(4);
+    SortItem(3);
+    LeaveList();
+    MenuItem(8);
+    Run();
+    ASSERT_EQ(state.holiday.dated_count, 401);
+    EXPECT_NE(state.holiday.list_lines[401].find("11/13"), std::string::npos);
+    EXPECT_EQ(console.ScreensShowing("Holiday  List"), 1);
+}
+
 TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
     auto records = Database({Internal("Mardi Gras", "MARDI.BBS"), Constant("New Year", 1, 1),
                              Internal("Ash Wednesday", "ASH.BBS")});

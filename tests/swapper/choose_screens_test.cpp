@@ -11,15 +11,8 @@
 namespace orb::swapper {
 namespace {
 
-TargetRecord Target(int on, int flagged, int sequence, int last, std::vector<std::string> screens) {
-    TargetRecord t = TargetRecord::Blank();
-    t.target_name = "T";
-    t.on_off = static_cast<std::int16_t>(on);
-    t.flagged = static_cast<std::int16_t>(flagged);
-    t.sequence_type = static_cast<std::int16_t>(sequence);
-    t.last_copied = static_cast<std::int16_t>(last);
-    for (std::size_t i = 0; i < screens.size(); ++i) t.swap_screens[i] = screens[i];
-    return t;
+TargetRecord Target(int on, int flagged, int sequence, int last, const std::vector<std::string>& screens) {
+    return testing::MakeTarget("T", on, flagged, sequence, last, screens);
 }
 
 Targets AllOff() {
@@ -121,15 +114,16 @@ TEST(ChooseScreens, BlankNamedActiveTargetStillAdvances) {
     EXPECT_EQ(Trim(chosen[2]), "B.BBS");
 }
 
-TEST(ChooseScreens, LastCopiedPointingBelowTheSlotsIsFailure9) {
-    Targets targets = AllOff();
-    targets[0] = Target(1, 0, 1, -3, {"A.BBS"});
-    RandomSequence random(3);
-    try {
-        ChooseScreens(targets, {}, random);
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number(), 9);
+TEST(ChooseScreens, NegativeLastCopiedStartsTheRotationOver) {
+    for (int stored : {-1, -3, -32768}) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 1, stored, {"A.BBS", "B.BBS"});  // sequential
+        targets[1] = Target(1, 0, 0, stored, {"A.BBS", "B.BBS"});  // random
+        RandomSequence random(3);
+        Chosen chosen = ChooseScreens(targets, {}, random);
+        EXPECT_EQ(targets[0].last_copied, 1) << stored;
+        EXPECT_EQ(Trim(chosen[0]), "A.BBS") << stored;
+        EXPECT_TRUE(targets[1].last_copied == 1 || targets[1].last_copied == 2) << stored;
     }
 }
 
@@ -149,6 +143,8 @@ TEST(CollectToday, OnlyHolidaysThatAreOnAndFallToday) {
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 1 is an 11th holiday on today's date; at most 10 fit, one for each target");
     }
 }
 
