@@ -173,6 +173,20 @@ TEST(DataFiles, SaveIntoReadOnlyDirectoryIsPermissionDenied) {
     EXPECT_EQ(ReadBbsType(dir / "BBSTYPE.DAT"), 4);
 }
 
+TEST(DataFiles, CreatingAFileNeverReplacesOne) {
+    TempDir dir;
+    const std::vector<std::uint8_t> first = {1, 2, 3};
+    EXPECT_TRUE(AtomicCreateFile(dir / "NEW.DAT", first));
+    EXPECT_EQ(ReadBytes(dir / "NEW.DAT"), first);
+    EXPECT_FALSE(AtomicCreateFile(dir / "NEW.DAT", std::vector<std::uint8_t>{9}));
+    EXPECT_EQ(ReadBytes(dir / "NEW.DAT"), first);
+    std::filesystem::create_symlink("nowhere", dir / "LINK.DAT");  // a dangling link is a name in use too
+    EXPECT_FALSE(AtomicCreateFile(dir / "LINK.DAT", first));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    // No temporary file is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
 TEST(DataFiles, MissingFileIsFileNotFound) {
     TempDir dir;
     try {
