@@ -1,12 +1,9 @@
 #include "swapper/screen_source.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include "common/failure.h"
+#include "common/file_io.h"
 #include "common/utilities.h"
 #include "swapper/file_names.h"
 #include "swapper/install_file.h"
@@ -18,26 +15,6 @@ namespace {
 bool HoldsBytes(const std::filesystem::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 1;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FailureFromErrno(errno, file.string());
-    std::vector<std::uint8_t> out;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw FailureFromErrno(err, file.string());
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return out;
 }
 
 }  // namespace
@@ -89,7 +66,7 @@ std::optional<Screen> ScreenSource::FindLoose(std::string_view title) {
 }
 
 std::vector<std::uint8_t> ScreenSource::Bytes(const Screen& screen) {
-    return screen.from_archive ? screen.bytes : ReadFile(screen.file);
+    return screen.from_archive ? screen.bytes : ReadWhole(screen.file);
 }
 
 void ScreenSource::Install(const Screen& screen, const std::filesystem::path& destination) {
