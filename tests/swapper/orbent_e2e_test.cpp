@@ -37,8 +37,10 @@ class OrbentTest : public ::testing::Test {
         lines = SplitLines(run.output);
         return run;
     }
-    // The lines after the banner.
-    Lines RunLines() const { return lines.empty() ? Lines{} : Lines(lines.begin() + 1, lines.end()); }
+    // The lines after the run's first line and the banner.
+    Lines RunLines() const { return lines.size() < 2 ? Lines{} : Lines(lines.begin() + 2, lines.end()); }
+    // The lines after the first.
+    Lines Banner() const { return lines.empty() ? Lines{} : Lines(lines.begin() + 1, lines.end()); }
     std::string Shown(const std::string& name) const { return ReadText(work.display() / name); }
     std::vector<std::uint8_t> SwapDat() const { return ReadBytes(work.path() / kTargetsFile); }
 
@@ -67,10 +69,14 @@ TEST_F(OrbentTest, ChristmasNight) {
     OrbentRun run = Run();
 
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(lines,
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 18), "2026-12-25 03:00:0");
+    EXPECT_EQ(lines[0].substr(19), ", today: Christmas Day.");
+    EXPECT_EQ(Banner(),
               (Lines{kBanner, "!LOGON!", "XMAS.RIP", "Copied XMAS.RIP from HOLISCRN.ZIP to display/LOGON.RIP",
                      "XMAS.BBS", "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS",
                      "One moment please...", "Adding 'CLS' to XMAS.BBS...", "!WELCOME!", "WELCOME2.RIP",
+                     "WELCOME2.RIP is not in HOLISCRN.ZIP or screens/; WELCOME gets no graphic companion.",
                      "WELCOME2.BBS", "Copied screens/WELCOME2.BBS to display/WELCOME.BBS",
                      "One moment please...", "Adding 'CLS' to WELCOME2.BBS..."}));
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -101,7 +107,7 @@ TEST_F(OrbentTest, NothingToDo) {
 
     OrbentRun run = Run();
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(lines, (Lines{kBanner, "Nada damn thing."}));
+    EXPECT_EQ(Banner(), (Lines{kBanner, "Nada damn thing."}));
     EXPECT_EQ(SwapDat(), bytes);
 }
 
@@ -139,15 +145,23 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.settings.archive_file = "SCREENS.ZIP";
              w.WriteDataFiles();
          },
-         {"!LOGON!", " You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   "}},
+         {" You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   ",
+          " Looked for SCREENS.ZIP in screens/."}},
+        {"archive empty",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "screens.zip";
+             w.WriteDataFiles();
+             w.Screen("SCREENS.ZIP", "");
+         },
+         {" You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   ",
+          " SCREENS.ZIP in screens/ is empty."}},
         {"a 51-line screen",
          [](testing::WorkDir& w) {
              std::string text;
              for (int i = 0; i < 51; ++i) text += "line\r\n";
              w.Screen("ROT.BBS", text);
          },
-         {"!LOGON!", "Copied screens/ROT.BBS to display/LOGON.BBS", "One moment please...",
-          "Adding 'CLS' to ROT.BBS...", "Error  9 "}},
+         {"Error  9 "}},
         {"eleven holidays today",
          [](testing::WorkDir& w) {
              w.targets[0].flagged = 1;
@@ -166,14 +180,24 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
          {"Error  9 "}},
         {"Target directory missing",
          [](testing::WorkDir& w) { std::filesystem::remove_all(w.display()); },
-         {"!LOGON!", "Error  76 ", "display: the directory does not exist"}},
+         {"Error  76 ", "display: the directory does not exist"}},
+        {"Source directory missing",
+         [](testing::WorkDir& w) { std::filesystem::remove_all(w.screens()); },
+         {"Error  76 ", "screens: the directory does not exist"}},
+        {"Source Path a file",
+         [](testing::WorkDir& w) {
+             WriteText(w.path() / "screens.txt", "not a directory");
+             w.settings.source_path = "screens.txt";
+             w.WriteDataFiles();
+         },
+         {"Error  76 ", "screens.txt: is not a directory"}},
         {"archive that is not a ZIP file",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
              w.WriteDataFiles();
              w.Screen("HOLISCRN.ZIP", "PK? no.");
          },
-         {"!LOGON!", "Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
     };
     for (const Case& c : cases) {
         testing::WorkDir fresh;
@@ -186,15 +210,23 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
         work.targets.fill(TargetRecord::Blank());
         work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
         work.Screen("ROT.BBS", "rotation\r\n");
+        work.Display("LOGON.BBS", "last night's");
+        work.Display("LOGON.RIP", "last night's companion");
         work.WriteDataFiles();
         c.arrange(work);
         const bool swap_dat = std::filesystem::exists(work.path() / kTargetsFile);
         const std::vector<std::uint8_t> before = swap_dat ? SwapDat() : std::vector<std::uint8_t>{};
+        const bool display = std::filesystem::exists(work.display());
 
         OrbentRun run = Run();
 
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_EQ(RunLines(), c.expected) << c.what << "\n" << run.output;
+        if (display) {
+            // Every failure a plan can see comes before anything is changed.
+            EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP"})) << c.what;
+            EXPECT_EQ(Shown("LOGON.BBS"), "last night's") << c.what;
+        }
         if (swap_dat && !before.empty()) {
             EXPECT_EQ(SwapDat(), before) << c.what;  // not written after a failure
         }
@@ -212,7 +244,8 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     options.file_size_limit = 1000;
     OrbentRun run = Run(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "Error  61 ", "display/LOGON.BBS: File too large"}));
+    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.",
+                                 "Error  61 ", "display/LOGON.BBS: File too large"}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
@@ -280,26 +313,27 @@ TEST_F(OrbentTest, ClearScreenLineOfEveryPackage) {
     }
 }
 
-TEST_F(OrbentTest, FiftyLinesAreRewrittenFiftyOneStopTheRun) {
+TEST_F(OrbentTest, FiftyLinesAreRewrittenFiftyOneStopTheRunBeforeAnythingChanges) {
     std::string fifty;
     for (int i = 1; i <= 50; ++i) fifty += "line " + std::to_string(i) + "\n";
     work.Screen("FIFTY.BBS", fifty + "\x1a" + fifty);  // lines after the end-of-file mark do not count
     work.Screen("MORE.BBS", fifty + "line 51");
     work.targets[0] = MakeTarget("ONE", 1, 0, 1, 0, {"FIFTY.BBS"});
-    work.targets[1] = MakeTarget("TWO", 1, 0, 1, 0, {"MORE.BBS"});
     work.targets[2] = MakeTarget("THREE", 1, 0, 1, 0, {"FIFTY.BBS"});
     work.WriteDataFiles();
-    const std::vector<std::uint8_t> before = SwapDat();
-
-    OrbentRun run = Run();
-
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(lines.back(), "Error  9 ");
+    ASSERT_EQ(Run().status, 0);
     std::string rewritten = ReadText(work.display() / "ONE.BBS");
     EXPECT_EQ(rewritten.substr(0, 17), "@CLS@@0F@\r\nline 2");
     EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), '\r'), 50);
-    EXPECT_EQ(Shown("TWO.BBS"), fifty + "line 51");                 // as copied
-    EXPECT_EQ(work.DisplayNames(), (Lines{"ONE.BBS", "TWO.BBS"}));  // THREE never reached
+
+    for (const std::string& name : work.DisplayNames()) std::filesystem::remove(work.display() / name);
+    work.targets[1] = MakeTarget("TWO", 1, 0, 1, 0, {"MORE.BBS"});
+    work.WriteDataFiles();
+    const std::vector<std::uint8_t> before = SwapDat();
+    OrbentRun run = Run();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(lines.back(), "Error  9 ");
+    EXPECT_TRUE(work.DisplayNames().empty());  // not even ONE, which comes before TWO
     EXPECT_EQ(SwapDat(), before);
 }
 
@@ -320,17 +354,18 @@ TEST_F(OrbentTest, ArchiveAndLooseScreens) {
 
     OrbentRun run = Run();
 
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 3) << run.output;  // D kept its old screen
     EXPECT_EQ(Shown("A.BBS"), "zip xmas\r\n");
     EXPECT_EQ(Shown("B.SCR"), "zip santa\r\n");
     EXPECT_EQ(Shown("C.BBS"), "only loose\r\n");
-    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS"}));
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS", "D.BBS"}));
+    EXPECT_EQ(Shown("D.BBS"), "old");
     EXPECT_EQ(work.ScreenNames(), (Lines{"LOOSE.BBS", "XMAS.BBS", "holiscrn.zip"}));
     EXPECT_EQ(ReadText(work.screens() / "XMAS.BBS"), "loose xmas\r\n");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Copied screens/LOOSE.BBS to display/C.BBS"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D is left without it."),
+                        "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D keeps its current screen."),
               lines.end());
 }
 
@@ -377,12 +412,12 @@ TEST_F(OrbentTest, RefusedNames) {
 
     OrbentRun run = Run();
 
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_EQ(RunLines(),
-              (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON left as it is.",
+              (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON keeps its current screen.",
                      "!..!", "Target name .. is not a plain file name; target skipped.", "!../x!",
                      "Target name ../x is not a plain file name; target skipped.", "!MENU!",
-                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU left as it is."}));
+                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU keeps its current screen."}));
     EXPECT_EQ(Shown("LOGON.BBS"), "old logon");
     EXPECT_EQ(ReadText(work.path() / "p" / "SEC.BBS"), "keep out");
 }
