@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
+#include <set>
 
 #include "common/data_files.h"
 #include "tests/swapper/orbent_process_support.h"
@@ -234,6 +236,152 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
             EXPECT_FALSE(std::filesystem::exists(work.path() / c.gone)) << c.what;
         }
     }
+}
+
+// A screen found nowhere costs the board nothing: the target keeps its display files and its
+// companion, the rotation still moves on, and the exit status says a target kept its screen.
+TEST_F(OrbentTest, ScreenFoundNowhereKeepsTheTargetAsItIs) {
+    work.Screen("NEWS2.BBS", "news\r\n");
+    work.Display("LOGON.BBS", "last night's logon");
+    work.Display("LOGON.RIP", "last night's rip");
+    work.Display("NEWS.BBS", "old news");
+    work.Display("NEWS.RIP", "stale rip");
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"GONE.BBS", "ALSO.BBS"});
+    work.targets[1] = MakeTarget("NEWS", 1, 0, 1, 1, {"NEWS1.BBS", "NEWS2.BBS"});
+    work.targets[2] = MakeTarget("EMPTY", 1, 0, 1, 0, {});
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "GONE.BBS is not in screens/; LOGON keeps its current screen.", "!NEWS!",
+                                 "NEWS2.RIP is not in screens/; NEWS gets no graphic companion.",
+                                 "Copied screens/NEWS2.BBS to display/NEWS.BBS", "One moment please...",
+                                 "Adding 'CLS' to NEWS2.BBS...", "!EMPTY!",
+                                 "Rotation slot 1 of EMPTY is blank; EMPTY keeps its current screen."}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "last night's logon");
+    EXPECT_EQ(Shown("LOGON.RIP"), "last night's rip");
+    // Once NEWS's new screen is in, its old companion goes: no stale picture beside it.
+    EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP", "NEWS.BBS"}));
+    EXPECT_EQ(LoadTargets(work.path() / kTargetsFile)[0].last_copied, 1);  // tomorrow tries ALSO.BBS
+}
+
+// A new display file is spelled like the target's display files already there, and one that
+// replaces another keeps its permission bits (and group, where the run may set it).
+TEST_F(OrbentTest, LetterCaseAndModeFollowTheOldFiles) {
+    struct Case {
+        const char* target;
+        std::vector<std::pair<std::string, mode_t>> old;  // display files before, with their modes
+        const char* screen;
+        Lines after;
+    } cases[] = {
+        {"ONE", {{"one.bbs", 0640}}, "X.SCR", {"one.scr"}},
+        {"TWO", {{"Two.Scr", 0644}}, "X.BBS", {"Two.BBS"}},
+        {"THREE", {{"THREE.rip", 0604}}, "X.BBS", {"THREE.bbs"}},
+        {"FOUR", {{"four.scr", 0600}, {"Four.Bbs", 0664}}, "X.RIP", {"Four.RIP"}},
+        // Of two variants, neither exact, the first in name order is replaced, the other goes.
+        {"FIVE", {{"five.BBS", 0640}, {"FIVE.bbs", 0604}}, "X.BBS", {"FIVE.bbs"}},
+        {"SIX", {}, "X.SCR", {"SIX.SCR"}},
+    };
+    work.Screen("X.BBS", "ascii");
+    work.Screen("X.SCR", "ansi");
+    work.Screen("X.RIP", "rip");
+    work.settings.graphic_support = 0;
+    work.bbs_type = 1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        work.targets[i] = MakeTarget(cases[i].target, 1, 0, 1, 0, {cases[i].screen});
+        for (const auto& [name, mode] : cases[i].old) {
+            work.Display(name, "old");
+            ::chmod((work.display() / name).c_str(), mode);
+        }
+    }
+    // Root may hand the file to any group: the old file's comes over.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((work.display() / "one.bbs").c_str(), static_cast<uid_t>(-1), 4242), 0);
+    }
+    work.WriteDataFiles();
+    ::umask(077);  // the run's own umask must not decide the mode of a file it replaces
+    OrbentRun run = Run();
+    ::umask(022);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    Lines all;
+    for (const Case& c : cases) all.insert(all.end(), c.after.begin(), c.after.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(work.DisplayNames(), all);
+    auto mode_of = [&](const std::string& name) {
+        struct stat st {};
+        ::stat((work.display() / name).c_str(), &st);
+        return st;
+    };
+    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0604u);  // replaced in place: its own bits
+    EXPECT_EQ(mode_of("Four.RIP").st_mode & 07777, 0600u);  // a new name: the run's umask
+    if (root) {
+        EXPECT_EQ(mode_of("one.scr").st_gid, static_cast<gid_t>(getegid()));
+    }
+    // A file that replaces one of its own name keeps its group too.
+    if (root) {
+        ASSERT_EQ(::chown((work.display() / "FIVE.bbs").c_str(), static_cast<uid_t>(-1), 4242), 0);
+    }
+    ::chmod((work.display() / "FIVE.bbs").c_str(), 0640);
+    ASSERT_EQ(Run().status, 0);
+    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(mode_of("FIVE.bbs").st_gid, 4242u);
+    }
+}
+
+// Cron starts the run at the same second every night: the seed must not come from the clock.
+TEST_F(OrbentTest, RandomRotationUnderCronShowsEveryScreen) {
+    for (const char* name : {"A.BBS", "B.BBS", "C.BBS"}) work.Screen(name, std::string(name) + "\r\n");
+    work.bbs_type = 1;
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 0, 0, {"A.BBS", "B.BBS", "C.BBS"});
+    work.WriteDataFiles();
+    std::set<std::string> seen;
+    std::string last;
+    OrbentOptions options;
+    options.when = "2026-06-10 00:05:00";
+    for (int night = 0; night < 30; ++night) {
+        ASSERT_EQ(Run(options).status, 0);
+        const std::string shown = Shown("LOGON.BBS");
+        EXPECT_NE(shown, last) << "night " << night;  // never the same screen twice in a row
+        last = shown;
+        seen.insert(shown);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// A log of several nights: each run starts with its date, time and today's holidays by name.
+TEST_F(OrbentTest, LogOfThreeNightsNamesEachDateAndHoliday) {
+    work.Screen("EVE.BBS", "eve\r\n");
+    work.Screen("XMAS.BBS", "xmas\r\n");
+    work.Screen("ROT.BBS", "rot\r\n");
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"ROT.BBS"});
+    work.holidays = Database({MakeHoliday("Christmas Eve", "EVE.BBS", kConstant, 12, 24),
+                              MakeHoliday("Hanukkah", "HANUK.BBS", kConstant, 12, 25),
+                              MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25)});
+    work.WriteDataFiles();
+    std::string log;
+    OrbentOptions options;
+    for (const char* night : {"2026-12-24 00:05:00", "2026-12-25 00:05:00", "2026-12-26 00:05:00"}) {
+        options.when = night;
+        OrbentRun run = Run(options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        log += run.output;
+    }
+    Lines firsts;
+    for (const std::string& line : SplitLines(log))
+        if (line.rfind("2026-", 0) == 0) firsts.push_back(line.substr(0, 16) + line.substr(19));
+    EXPECT_EQ(firsts, (Lines{"2026-12-24 00:05, today: Christmas Eve.",
+                             "2026-12-25 00:05, today: Hanukkah, Christmas Day.",
+                             "2026-12-26 00:05, no holiday today."}));
+    EXPECT_NE(log.find("No target is left for today's Hanukkah (HANUK.BBS): more holidays than targets "
+                       "flagged for them.\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
