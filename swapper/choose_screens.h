@@ -45,7 +45,8 @@ using Choices = std::array<Choice, kTargetCount>;
 
 // Hands today's holidays out to the flagged active targets, the last holiday to the lowest
 // target, and runs the rotation of every other active target (Last Copied advances in
-// `targets`). A Last Copied that points outside the twenty slots is failure 9.
+// `targets`). A sequential target whose Last Copied is negative or past its screens starts over
+// at slot 1.
 Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random);
 // The same, as one title per target (a holiday's trimmed).
 Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random);
