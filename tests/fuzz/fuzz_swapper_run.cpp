@@ -1,6 +1,6 @@
 // A whole swapper run in a scratch working directory built from the input: the settings, the
 // package, the ten targets, a holiday database, an archive (possibly spoilt) and loose screens,
-// today's date and the time of day all come from the bytes. The run must not crash, leak or hang,
+// today's date and the random seed all come from the bytes. The run must not crash, leak or hang,
 // and whatever it does stays inside the scratch tree: only the Target directory and SWAP.DAT may
 // change (and empty data files vanish, as the existence test wants), no temporary file is left
 // behind, SWAP.DAT changes in Last Copied words only and only after a completed run, and no
