@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "common/failure.h"
 
@@ -36,6 +37,23 @@ bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& file)
     int err = errno;
     if (err == EINVAL || err == ENOSYS || err == ENOENT || err == EOPNOTSUPP) return false;
     throw FailureFromErrno(err, file.string());
+}
+
+// Hands `file` to `take` piece by piece, as read.
+template <class Take>
+void ReadInPieces(const std::filesystem::path& file, Take take) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) RaiseErrno(file);
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        if (n == 0) break;
+        take(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
+    }
 }
 
 }  // namespace
@@ -82,19 +100,8 @@ std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::siz
 }
 
 std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) RaiseErrno(file);
     std::vector<std::uint8_t> out;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseErrno(file);
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
+    ReadInPieces(file, [&](std::span<const std::uint8_t> piece) { out.insert(out.end(), piece.begin(), piece.end()); });
     return out;
 }
 
@@ -152,20 +159,13 @@ void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
 }
 
 void ReplaceWithCopy(const std::filesystem::path& file, const std::filesystem::path& source, ReplaceOptions options) {
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) RaiseErrno(source);
-    PendingReplace pending(file, options);
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(in.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            RaiseErrno(source);
-        }
-        if (n == 0) break;
-        pending.Write(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
-    }
-    pending.Commit();
+    std::optional<PendingReplace> pending;
+    ReadInPieces(source, [&](std::span<const std::uint8_t> piece) {
+        if (!pending) pending.emplace(file, options);
+        pending->Write(piece);
+    });
+    if (!pending) pending.emplace(file, options);  // an empty source
+    pending->Commit();
 }
 
 }  // namespace orb

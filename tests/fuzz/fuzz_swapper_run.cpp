@@ -52,6 +52,7 @@ struct Scratch {
         std::FILE* f = std::fopen((root / "beside" / "KEEP.BBS").c_str(), "wb");
         std::fputs("not yours\r\n", f);
         std::fclose(f);
+        home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the calendar report runs in the working directory
         std::atexit([] { Get().Remove(); });
     }
     void Remove() {
@@ -63,6 +64,7 @@ struct Scratch {
         return scratch;
     }
     fs::path root, work;
+    int home = -1;
 };
 
 // Everything in the tree: relative path -> content ("/" for a folder).

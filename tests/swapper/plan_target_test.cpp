@@ -29,16 +29,18 @@ class SwapTargetTest : public ::testing::Test {
     // Plans one target, LOGON unless told otherwise, to get `title` as the first slot of its
     // rotation, and applies the plan.
     TargetPlan Swap(const std::string& title, const std::string& name = "LOGON", int on = 1) {
+        TargetPlan plan = Plan(title, name, on);
+        ApplyTarget(plan, loaded, out);
+        return plan;
+    }
+    TargetPlan Plan(const std::string& title, const std::string& name = "LOGON", int on = 1) {
         loaded = work.Loaded();
         ScreenSource screens(loaded);
         Choice choice;
         choice.kind = Choice::Kind::kRotation;
         choice.slot = 1;
         choice.title = title;
-        TargetPlan plan = PlanTarget(1, MakeTarget(name, on, 0, 1, 0, {title}), choice, loaded, screens,
-                                     TargetListing(loaded));
-        ApplyTarget(plan, loaded, out);
-        return plan;
+        return PlanTarget(1, MakeTarget(name, on, 0, 1, 0, {title}), choice, loaded, screens, TargetListing(loaded));
     }
     int Failure(const std::string& title) {
         try {
@@ -194,13 +196,7 @@ TEST_F(SwapTargetTest, PlanNamesEveryFileItWritesAndRemoves) {
     work.Display("LOGON.RIP", "old rip");
     work.Display("Logon.Rip", "old rip twin");
     work.bbs_type = 2;
-    loaded = work.Loaded();
-    ScreenSource screens(loaded);
-    Choice choice;
-    choice.kind = Choice::Kind::kRotation;
-    choice.title = "XMAS.BBS    ";
-    const TargetPlan plan =
-        PlanTarget(3, MakeTarget("LOGON", 1, 0, 1, 0, {}), choice, loaded, screens, TargetListing(loaded));
+    const TargetPlan plan = Plan("XMAS.BBS    ");
     EXPECT_EQ(work.DisplayNames(), (Names{"LOGON.RIP", "Logon.Rip", "logon.scr"}));  // nothing done yet
     EXPECT_EQ(plan.outcome, TargetPlan::Outcome::kInstall);
     ASSERT_TRUE(plan.companion && plan.companion->write);
