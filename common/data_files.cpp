@@ -18,6 +18,8 @@ constexpr ReplaceOptions kDataFile{.flush = true, .new_mode = ReplaceOptions::Ne
 
 void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes) { ReplaceFile(file, bytes, kDataFile); }
 
+bool AtomicCreateFile(const std::filesystem::path& file, Bytes bytes) { return CreateWholeFile(file, bytes, kDataFile); }
+
 void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes) {
     std::vector<std::uint8_t> content;
     struct stat st {};
@@ -86,14 +88,18 @@ Targets LoadTargets(const std::filesystem::path& file) {
     return targets;
 }
 
-void SaveTargets(const Targets& targets, const std::filesystem::path& file) {
+std::vector<std::uint8_t> EncodeTargets(const Targets& targets) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(TargetRecord::kSize * kTargetCount);
     for (const TargetRecord& t : targets) {
         auto record = t.Encode();
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    AtomicOverwritePrefix(file, bytes);
+    return bytes;
+}
+
+void SaveTargets(const Targets& targets, const std::filesystem::path& file) {
+    AtomicOverwritePrefix(file, EncodeTargets(targets));
 }
 
 }  // namespace orb

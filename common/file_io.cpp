@@ -131,25 +131,55 @@ PendingReplace::~PendingReplace() {
 
 void PendingReplace::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes, file_); }
 
-void PendingReplace::Commit() {
-    struct stat old {};
-    const bool replaces = ::stat(file_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replaces && options_.keep_group && old.st_gid != ::getegid()) {
+void PendingReplace::Finish(bool replaces, const struct stat* old) {
+    if (replaces && options_.keep_group && old->st_gid != ::getegid()) {
         // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
         // the user's group, which is what a copy would have given it.
-        [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid);
+        [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
     }
-    const mode_t mode = replaces ? (old.st_mode & 07777)
+    const mode_t mode = replaces ? (old->st_mode & 07777)
                                  : (options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644);
     if (::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
     if (options_.flush && ::fdatasync(fd_.get()) != 0) RaiseErrno(file_);
     if (fd_.Close() != 0) RaiseErrno(file_);
+}
+
+void PendingReplace::Commit() {
+    struct stat old {};
+    const bool replaces = ::stat(file_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    Finish(replaces, &old);
     const bool exchanged = options_.exchange && ExchangeWithOld(temp_, file_);
     if (!exchanged && ::rename(temp_.c_str(), file_.c_str()) != 0) RaiseErrno(file_);
     committed_ = true;
     // The old file now stands under the temporary name. Should it fail to go, the swapper's sweep
     // of leftover temporaries removes it; the new file is in place either way.
     if (exchanged) ::unlink(temp_.c_str());
+}
+
+bool PendingReplace::CommitNew() {
+    Finish(false, nullptr);
+    // A hard link never replaces an existing name, so a file that appeared meanwhile is kept.
+    int rc = ::link(temp_.c_str(), file_.c_str());
+    int err = rc == 0 ? 0 : errno;
+    if (rc != 0 && (err == EPERM || err == EOPNOTSUPP || err == ENOSYS)) {
+        // A file system without hard links (FAT): test, then rename.
+        struct stat st {};
+        if (::lstat(file_.c_str(), &st) == 0) {
+            err = EEXIST;
+        } else {
+            rc = ::rename(temp_.c_str(), file_.c_str());
+            err = rc == 0 ? 0 : errno;
+        }
+    }
+    if (err == EEXIST) return false;
+    if (err != 0) throw FailureFromErrno(err, file_.string());
+    return true;  // the temporary name goes with the destructor (after a rename it is gone already)
+}
+
+bool CreateWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options) {
+    PendingReplace pending(file, options);
+    pending.Write(bytes);
+    return pending.CommitNew();
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options) {

@@ -4,6 +4,8 @@
 // it replaces), so those choices are named options of one routine rather than copies of it.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -81,8 +83,14 @@ class PendingReplace {
 
     void Write(std::span<const std::uint8_t> bytes);
     void Commit();
+    // Puts the file in place only where no file of its name is: false, and nothing in place,
+    // when one is there (also one that appeared while this one was written).
+    bool CommitNew();
 
   private:
+    // The mode set, flushed and closed, ready to take its name.
+    void Finish(bool replaces, const struct stat* old);
+
     std::filesystem::path file_;
     ReplaceOptions options_;
     std::string temp_;
@@ -92,6 +100,10 @@ class PendingReplace {
 
 // `file` becomes `bytes`, whole, in one step.
 void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options);
+
+// Creates `file` as `bytes`, whole, in one step, never replacing anything: false (and nothing
+// written) when a file of that name exists.
+bool CreateWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options);
 
 // `file` becomes a copy of `source`, whole, in one step.
 void ReplaceWithCopy(const std::filesystem::path& file, const std::filesystem::path& source, ReplaceOptions options);
