@@ -9,6 +9,7 @@
 #include "common/utilities.h"
 #include "config/dated_list.h"
 #include "config/file_failure_notice.h"
+#include "config/holiday_add.h"
 #include "config/holiday_choosers.h"
 #include "config/holiday_form.h"
 #include "config/holiday_list.h"
@@ -76,7 +77,8 @@ void SortList(ProgramState& state, int method) {
     console.Print(" Please wait");
     console.Locate(21, 8);
     console.Print(" Sorting" + NumberText(state.holiday.HolidayCount()) + " Elements! ");
-    SortRows(state, 1, state.holiday.dated_count, method);
+    SortRows(state.holiday.list_rows, 1, state.holiday.dated_count, method, state.random,
+             [&state] { Spinner(state); });
     RebuildArray(state);
 }
 

@@ -11,6 +11,7 @@
 
 #include "common/data_files.h"
 #include "common/failure.h"
+#include "common/file_io.h"
 
 namespace orb::config {
 namespace {
@@ -31,21 +32,6 @@ class IgnoreBrokenPipe {
   private:
     struct sigaction old_ {};
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 int WaitFor(pid_t pid) {
     int status = 0;
@@ -165,7 +151,7 @@ void PrintJob::SendToSpooler(std::string_view bytes) {
     bool sent;
     {
         IgnoreBrokenPipe guard;
-        sent = WriteAll(pipe_, bytes);
+        sent = WriteFully(pipe_, bytes.data(), bytes.size());
     }
     if (!sent) {
         StopSpooler();
