@@ -36,7 +36,9 @@ void RemoveLeftovers(const Plan& plan, std::time_t now) {
             if (IsPlainFileName(file_name)) display_files.push_back(file_name);
         }
     }
-    if (!display_files.empty()) RemoveLeftoverTemporaries(settings.target_dir, display_files, now);
+    // An active target with a plain name made the plan read the Target directory.
+    if (!display_files.empty() && plan.target_listing)
+        RemoveLeftoverTemporaries(*plan.target_listing, display_files, now);
 }
 
 std::string Describe(const Screen& screen, std::string_view title) {

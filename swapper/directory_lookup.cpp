@@ -29,53 +29,7 @@ std::uint32_t KeyHash(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> ListDirectory(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(dir, ec);
-    if (ec) return names;
-    for (const auto& entry : it) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, std::string_view name) {
-    std::vector<std::string> found;
-    bool exact = false;
-    if (IsAscii(name)) {
-        for (const std::string& entry : listing) {
-            if (entry == name) {
-                exact = true;
-            } else if (EqualsIgnoreCase(entry, name)) {  // a name with other letters spells other text
-                found.push_back(entry);
-            }
-        }
-        if (exact) found.insert(found.begin(), std::string(name));
-        return found;
-    }
-
-    const std::string key = CaselessNameKey(name, NameEncoding::kCp437);
-    const std::string utf8 = NameText(name, NameEncoding::kCp437);
-    bool utf8_exact = false;
-    for (const std::string& entry : listing) {
-        if (entry == name) {
-            exact = true;
-        } else if (entry == utf8) {
-            utf8_exact = true;
-        } else if (!IsAscii(entry) && CaselessNameKey(entry, NameEncoding::kUtf8) == key) {
-            found.push_back(entry);
-        }
-    }
-    if (utf8_exact) found.insert(found.begin(), utf8);
-    if (exact) found.insert(found.begin(), std::string(name));
-    return found;
-}
-
-std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name) {
-    return CaseVariants(ListDirectory(dir), name);
-}
-
-void DirectoryIndex::Read() {
+void DirectoryIndex::Read() const {
     if (read_) return;
     read_ = true;
     DIR* dir = ::opendir(dir_.c_str());
@@ -92,7 +46,7 @@ void DirectoryIndex::Read() {
     ::closedir(dir);
 }
 
-void DirectoryIndex::Insert(std::string_view name, Kind kind) {
+void DirectoryIndex::Insert(std::string_view name, Kind kind) const {
     if ((entries_.size() + 1) * 4 > slots_.size() * 3) {
         // Kept at most three quarters full, so that a chain stays short.
         slots_.assign(std::max<std::size_t>(64, slots_.size() * 2), 0);
@@ -104,8 +58,8 @@ void DirectoryIndex::Insert(std::string_view name, Kind kind) {
         }
     }
     const std::uint32_t hash = IsAscii(name) ? KeyHash(name) : KeyHash(EntryKey(name));
-    entries_.push_back(Entry{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint16_t>(name.size()), kind,
-                             false, hash});
+    entries_.push_back(
+        Entry{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint16_t>(name.size()), kind, hash});
     names_ += name;
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
@@ -121,7 +75,7 @@ void DirectoryIndex::ForEachWithKey(const std::string& key, F f) const {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
         const Entry& e = entries_[slots_[at] - 1];
-        if (e.gone || e.hash != hash) continue;
+        if (e.hash != hash) continue;
         const std::string_view name = NameOf(e);
         // An ASCII name's key is ASCII and any other name's is not: a name with other letters
         // than ASCII spells other text.
@@ -131,15 +85,16 @@ void DirectoryIndex::ForEachWithKey(const std::string& key, F f) const {
     }
 }
 
-DirectoryIndex::Entry* DirectoryIndex::Locate(std::string_view name) {
-    Entry* found = nullptr;
+const DirectoryIndex::Entry* DirectoryIndex::Locate(std::string_view name) const {
+    Read();
+    const Entry* found = nullptr;
     ForEachWithKey(EntryKey(name), [&](const Entry& e) {
-        if (NameOf(e) == name) found = const_cast<Entry*>(&e);
+        if (NameOf(e) == name) found = &e;
     });
     return found;
 }
 
-std::vector<std::string> DirectoryIndex::Variants(std::string_view name) {
+std::vector<std::string> DirectoryIndex::Variants(std::string_view name) const {
     Read();
     // The name's own bytes may be valid UTF-8 of other text, so they are looked up under their
     // own key; its UTF-8 spelling and the other variants share the name's key.
@@ -158,7 +113,7 @@ std::vector<std::string> DirectoryIndex::Variants(std::string_view name) {
     return found;
 }
 
-std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
+std::optional<std::string> DirectoryIndex::Find(std::string_view name) const {
     if (name.empty()) return std::nullopt;
     if (!read_ || !readable_) {
         if (EntryExists(dir_ / std::string(name))) return std::string(name);
@@ -172,42 +127,17 @@ std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
     return std::move(variants.front());
 }
 
-DirectoryIndex::Kind DirectoryIndex::KindOf(const std::string& name) {
-    Read();
+DirectoryIndex::Kind DirectoryIndex::KindOf(std::string_view name) const {
     const Entry* e = Locate(name);
     return e != nullptr ? e->kind : Kind::kUnknown;
 }
 
-std::vector<std::string> DirectoryIndex::NamesStartingWith(char c) {
+std::vector<std::string> DirectoryIndex::NamesStartingWith(char c) const {
     Read();
     std::vector<std::string> names;
     for (const Entry& e : entries_)
-        if (!e.gone && names_[e.at] == c) names.emplace_back(NameOf(e));
+        if (names_[e.at] == c) names.emplace_back(NameOf(e));
     return names;
-}
-
-void DirectoryIndex::Added(const std::string& name, Kind kind) {
-    Read();
-    Entry* e = nullptr;
-    // A name the run removed comes back in its old place.
-    const std::string key = EntryKey(name);
-    const std::uint32_t hash = KeyHash(key);
-    const std::size_t mask = slots_.empty() ? 0 : slots_.size() - 1;
-    for (std::size_t at = hash & mask; !slots_.empty() && slots_[at] != 0; at = (at + 1) & mask) {
-        Entry& candidate = entries_[slots_[at] - 1];
-        if (candidate.hash == hash && NameOf(candidate) == name) e = &candidate;
-    }
-    if (e == nullptr) {
-        Insert(name, kind);
-        return;
-    }
-    e->kind = kind;
-    e->gone = false;
-}
-
-void DirectoryIndex::Removed(const std::string& name) {
-    Read();
-    if (Entry* e = Locate(name)) e->gone = true;
 }
 
 }  // namespace orb::swapper

@@ -14,21 +14,10 @@
 
 namespace orb::swapper {
 
-// The names in `dir`, sorted; none when it cannot be read.
-std::vector<std::string> ListDirectory(const std::filesystem::path& dir);
-
-// The names of `listing` (sorted) that equal `name` without regard to case: the exact name first
-// when present (its bytes, then its UTF-8 spelling), then the others in name order.
-std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, std::string_view name);
-
-// Every entry of `dir` whose name equals `name` without regard to case: the exact name first when
-// present, then the others in name order. A directory that cannot be read has none.
-std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::string_view name);
-
 // A directory's names read once per run and kept by their caseless key, every letter-case variant
 // of a name under the same key, so that each lookup after the read is one probe whatever the size
-// of the directory. The run's own changes to the directory are told to it (Added, Removed); other
-// changes during the run are not seen.
+// of the directory. Changes to the directory after the read are not seen: a run plans against the
+// directory as it found it.
 class DirectoryIndex {
   public:
     // What the directory listing says an entry is, without a further look at it.
@@ -38,29 +27,29 @@ class DirectoryIndex {
 
     const std::filesystem::path& dir() const { return dir_; }
 
-    // Reads the directory now unless it has been read. A directory that cannot be read has no
-    // names, and Find then looks for the exact spellings one by one.
-    void Read();
+    // Reads the directory now unless it has been read; every lookup below reads it first when
+    // it needs to. A directory that cannot be read has no names, and Find then looks for the
+    // exact spellings one by one.
+    void Read() const;
 
-    // The names that equal `name` without regard to case, as CaseVariants gives them. Reads the
-    // directory first when it has not been read.
-    std::vector<std::string> Variants(std::string_view name);
+    // The names that equal `name` without regard to case: the exact name first when present (its
+    // bytes, then its UTF-8 spelling), then the others in name order.
+    std::vector<std::string> Variants(std::string_view name) const;
 
     // The name of the entry as it stands in the directory, or nothing: the first of Variants.
     // Until the directory has been read, the exact spellings are looked for first, so that a
     // name found as it is costs no read of the whole directory.
-    std::optional<std::string> Find(std::string_view name);
+    std::optional<std::string> Find(std::string_view name) const;
 
-    // What the listing said `name` (a name it holds) is; kUnknown for a name added since, or
-    // when the file system did not say.
-    Kind KindOf(const std::string& name);
+    // Whether an entry of exactly this name is there.
+    bool Contains(std::string_view name) const { return Locate(name) != nullptr; }
+
+    // What the listing said `name` (a name it holds) is; kUnknown when the file system did not
+    // say, or for a name it does not hold.
+    Kind KindOf(std::string_view name) const;
 
     // The names that start with `c` (a hidden name starts with "."), in no particular order.
-    std::vector<std::string> NamesStartingWith(char c);
-
-    // The run has created `name` in the directory, or removed it.
-    void Added(const std::string& name, Kind kind = Kind::kUnknown);
-    void Removed(const std::string& name);
+    std::vector<std::string> NamesStartingWith(char c) const;
 
   private:
     // The names are kept in one buffer and found through an open-addressed table of entry
@@ -70,24 +59,24 @@ class DirectoryIndex {
         std::uint32_t at;    // where the name starts in names_
         std::uint16_t size;  // its length
         Kind kind;
-        bool gone;  // removed by the run
         std::uint32_t hash;
     };
 
     std::string_view NameOf(const Entry& e) const { return std::string_view(names_).substr(e.at, e.size); }
-    void Insert(std::string_view name, Kind kind);
+    void Insert(std::string_view name, Kind kind) const;
     // The entry named exactly `name`, or nullptr.
-    Entry* Locate(std::string_view name);
+    const Entry* Locate(std::string_view name) const;
     // Calls `f` with every entry whose caseless key is `key`.
     template <typename F>
     void ForEachWithKey(const std::string& key, F f) const;
 
     std::filesystem::path dir_;
-    bool read_ = false;
-    bool readable_ = false;
-    std::string names_;
-    std::vector<Entry> entries_;
-    std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free
+    // Filled by the first lookup that needs the listing.
+    mutable bool read_ = false;
+    mutable bool readable_ = false;
+    mutable std::string names_;
+    mutable std::vector<Entry> entries_;
+    mutable std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free
 };
 
 }  // namespace orb::swapper

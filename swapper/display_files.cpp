@@ -5,14 +5,23 @@
 #include <algorithm>
 
 #include "common/utilities.h"
-#include "swapper/directory_lookup.h"
 #include "swapper/file_names.h"
 
 namespace orb::swapper {
 namespace {
 
-bool IsFileOrLink(const std::filesystem::path& file) {
+// As the listing says, or as the file system says when the listing did not.
+bool IsFileOrLink(const DirectoryIndex& dir, const std::string& name) {
+    switch (dir.KindOf(name)) {
+        case DirectoryIndex::Kind::kFileOrLink:
+            return true;
+        case DirectoryIndex::Kind::kOther:
+            return false;
+        case DirectoryIndex::Kind::kUnknown:
+            break;
+    }
     struct stat st {};
+    const std::filesystem::path file = dir.dir() / name;
     return ::lstat(file.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode));
 }
 
@@ -21,8 +30,8 @@ bool AllLowerCase(const std::string& text) { return ToLower(text) == text; }
 }  // namespace
 
 DisplayFiles::DisplayFiles(const std::string& name, const SwapSettings& settings,
-                           const std::vector<std::string>& listing, std::vector<std::string>& refused)
-    : name_(name), dir_(settings.target_dir.string()), listing_(listing) {
+                           const DirectoryIndex& target_dir, std::vector<std::string>& refused)
+    : name_(name), target_dir_(target_dir) {
     const Settings& s = settings.record;
     for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen}) {
         by_type_.emplace_back();
@@ -31,8 +40,8 @@ DisplayFiles::DisplayFiles(const std::string& name, const SwapSettings& settings
             refused.push_back("File type " + Printable(Trim(stored)) + " does not make a plain file name; skipped.");
             continue;
         }
-        for (const std::string& variant : CaseVariants(listing_, file_name)) {
-            if (!IsFileOrLink(settings.target_dir / variant)) continue;
+        for (const std::string& variant : target_dir_.Variants(file_name)) {
+            if (!IsFileOrLink(target_dir_, variant)) continue;
             if (by_type_.back().empty()) by_type_.back() = variant;
             if (std::find(old_.begin(), old_.end(), variant) == old_.end()) old_.push_back(variant);
         }
@@ -40,13 +49,11 @@ DisplayFiles::DisplayFiles(const std::string& name, const SwapSettings& settings
     std::sort(old_.begin(), old_.end());
 }
 
-bool DisplayFiles::Has(const std::string& file_name) const {
-    return std::binary_search(listing_.begin(), listing_.end(), file_name);
-}
+bool DisplayFiles::Has(const std::string& file_name) const { return target_dir_.Contains(file_name); }
 
 std::string DisplayFiles::NameFor(const std::string& type) const {
-    for (const std::string& variant : CaseVariants(listing_, name_ + "." + type))
-        if (IsFileOrLink(std::filesystem::path(dir_) / variant)) return variant;
+    for (const std::string& variant : target_dir_.Variants(name_ + "." + type))
+        if (IsFileOrLink(target_dir_, variant)) return variant;
     for (const std::string& model : by_type_) {
         std::size_t dot = model.rfind('.');
         if (model.empty() || dot == std::string::npos) continue;

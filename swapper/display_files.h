@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "swapper/directory_lookup.h"
 #include "swapper/load.h"
 
 namespace orb::swapper {
 
 class DisplayFiles {
   public:
-    // The target `name`'s display files in `listing` (the Target directory's names, sorted, as
-    // the run found it). `refused` gets a line for each file type that makes no plain file name.
-    DisplayFiles(const std::string& name, const SwapSettings& settings, const std::vector<std::string>& listing,
+    // The target `name`'s display files in `target_dir` (the Target directory as the run found
+    // it). `refused` gets a line for each file type that makes no plain file name.
+    DisplayFiles(const std::string& name, const SwapSettings& settings, const DirectoryIndex& target_dir,
                  std::vector<std::string>& refused);
 
     // The name a new display file of `type` gets: that of the file of its name and type it
@@ -31,8 +32,7 @@ class DisplayFiles {
 
   private:
     std::string name_;
-    std::string dir_;
-    const std::vector<std::string>& listing_;
+    const DirectoryIndex& target_dir_;
     std::vector<std::string> by_type_;  // ASCII, ANSI, graphic: the file that spells each, or ""
     std::vector<std::string> old_;
 };

@@ -31,7 +31,7 @@ int RemoveLeftoverTemporaries(const std::filesystem::path& dir, const std::vecto
     return RemoveLeftoverTemporaries(index, names, now);
 }
 
-int RemoveLeftoverTemporaries(DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now) {
+int RemoveLeftoverTemporaries(const DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now) {
     int removed = 0;
     for (const std::string& file_name : dir.NamesStartingWith('.')) {
         bool ours = false;
@@ -42,10 +42,7 @@ int RemoveLeftoverTemporaries(DirectoryIndex& dir, const std::vector<std::string
         if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         const std::time_t age = now - st.st_mtime;
         if (age <= kInProgress && age >= -kInProgress) continue;
-        if (::unlink(file.c_str()) == 0) {
-            dir.Removed(file_name);
-            ++removed;
-        }
+        if (::unlink(file.c_str()) == 0) ++removed;
     }
     return removed;
 }

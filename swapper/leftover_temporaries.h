@@ -24,6 +24,6 @@ bool IsTemporaryFor(const std::string& file_name, const std::string& name);
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir, const std::vector<std::string>& names,
                               std::time_t now);
 // The same in a directory the run has read already.
-int RemoveLeftoverTemporaries(DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now);
+int RemoveLeftoverTemporaries(const DirectoryIndex& dir, const std::vector<std::string>& names, std::time_t now);
 
 }  // namespace orb::swapper

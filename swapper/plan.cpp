@@ -69,10 +69,14 @@ std::vector<const DisplayWrite*> TargetPlan::Writes() const {
     return writes;
 }
 
-std::vector<std::string> TargetListing(const SwapSettings& settings) { return ListDirectory(settings.target_dir); }
+DirectoryIndex TargetListing(const SwapSettings& settings) {
+    DirectoryIndex listing(settings.target_dir);
+    listing.Read();
+    return listing;
+}
 
 TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
-                      ScreenSource& screens, const std::vector<std::string>& listing, const PlanOptions& options) {
+                      ScreenSource& screens, const DirectoryIndex& target_listing, const PlanOptions& options) {
     TargetPlan plan;
     plan.number = number;
     plan.name = Trim(record.target_name);
@@ -90,7 +94,7 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
         return plan;
     }
 
-    DisplayFiles files(plan.name, settings, listing, plan.notes);
+    DisplayFiles files(plan.name, settings, target_listing, plan.notes);
     if (plan.title.empty()) {
         plan.outcome = TargetPlan::Outcome::kBlankTitle;
         return plan;
@@ -164,9 +168,13 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
                 bool any_named = false;
                 for (const TargetRecord& t : file.targets)
                     any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-                if (any_named) RequireDirectory(plan.settings.target_dir, plan.settings.target);
-                const std::vector<std::string> listing = any_named ? TargetListing(plan.settings)
-                                                                   : std::vector<std::string>{};
+                if (any_named) {
+                    RequireDirectory(plan.settings.target_dir, plan.settings.target);
+                    plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
+                }
+                // Without a named target the Target directory is never looked in.
+                const DirectoryIndex unread(plan.settings.target_dir);
+                const DirectoryIndex& listing = plan.target_listing ? *plan.target_listing : unread;
                 ScreenSource screens(plan.settings);
                 for (std::size_t t = 0; t < plan.targets.size(); ++t) {
                     const Choice& choice = day.choices[t];

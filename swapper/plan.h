@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/choose_screens.h"
+#include "swapper/directory_lookup.h"
 #include "swapper/load.h"
 #include "swapper/screen_source.h"
 
@@ -103,6 +105,9 @@ struct Plan {
     std::vector<std::filesystem::path> empty_files;
 
     SwapSettings settings;
+    // The Target directory as the plan read it (once, for every target), when a target needed it;
+    // the run's sweep of leftover temporaries looks in it too.
+    std::shared_ptr<const DirectoryIndex> target_listing;
     bool nothing_to_do = false;  // no target is on ("Nada damn thing.")
     std::vector<TodayHoliday> today_holidays;
     std::array<TargetPlan, kTargetCount> targets;
@@ -121,13 +126,13 @@ struct PlanOptions {
 // Changes nothing; a failure is recorded in the plan, not thrown.
 Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options = {});
 
-// The Target directory's names, sorted, as a plan reads them once for all targets.
-std::vector<std::string> TargetListing(const SwapSettings& settings);
+// The Target directory read, as a plan reads it once for all targets.
+DirectoryIndex TargetListing(const SwapSettings& settings);
 
 // The plan of one target whose choice is made: what it gets, from where, under which names, and
 // what goes. Failures it meets (the archive missing, 76, 9) are thrown.
 TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
-                      ScreenSource& screens, const std::vector<std::string>& listing,
+                      ScreenSource& screens, const DirectoryIndex& target_listing,
                       const PlanOptions& options = {});
 
 }  // namespace orb::swapper

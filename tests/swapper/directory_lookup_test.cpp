@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "common/cp437.h"
+#include "common/utilities.h"
 #include "tests/support/temp_dir.h"
 
 namespace orb::swapper {
@@ -10,6 +14,46 @@ namespace {
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
+
+Names SortedListing(const fs::path& dir) {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The lookup as a scan of the whole sorted listing does it, name by name: the exact bytes first,
+// then the exact UTF-8 spelling, then the other names of the same text, letter case aside.
+Names ScanForVariants(const Names& listing, const std::string& name) {
+    Names found;
+    bool exact = false;
+    if (IsAscii(name)) {
+        for (const std::string& entry : listing) {
+            if (entry == name) {
+                exact = true;
+            } else if (EqualsIgnoreCase(entry, name)) {
+                found.push_back(entry);
+            }
+        }
+        if (exact) found.insert(found.begin(), name);
+        return found;
+    }
+    const std::string key = CaselessNameKey(name, NameEncoding::kCp437);
+    const std::string utf8 = NameText(name, NameEncoding::kCp437);
+    bool utf8_exact = false;
+    for (const std::string& entry : listing) {
+        if (entry == name) {
+            exact = true;
+        } else if (entry == utf8) {
+            utf8_exact = true;
+        } else if (!IsAscii(entry) && CaselessNameKey(entry, NameEncoding::kUtf8) == key) {
+            found.push_back(entry);
+        }
+    }
+    if (utf8_exact) found.insert(found.begin(), utf8);
+    if (exact) found.insert(found.begin(), name);
+    return found;
+}
 
 // A folder with letter-case twins, hidden names, a directory, and names spelt in UTF-8, in code
 // page 437 bytes ("f\x88te" is "fête", "\x82t\x82" is "été") and in bytes that are valid UTF-8 of
@@ -35,15 +79,16 @@ class DirectoryIndexTest : public ::testing::Test {
         fs::create_symlink("LOGON.BBS", dir / "linked.bbs");
     }
 
-    // The lookups as one scan of a fresh listing per name gives them.
-    void ExpectSameAsAScan(DirectoryIndex& index, const std::string& when) {
-        const Names listing = ListDirectory(dir.path());
+    void ExpectSameAsAScan(const DirectoryIndex& index, const std::string& when) {
+        const Names listing = SortedListing(dir.path());
         for (const std::string& name : kAsked) {
-            const Names scanned = CaseVariants(listing, name);
+            const Names scanned = ScanForVariants(listing, name);
             EXPECT_EQ(index.Variants(name), scanned) << when << ": " << name;
             std::optional<std::string> first;
             if (!scanned.empty()) first = scanned.front();
             EXPECT_EQ(index.Find(name), first) << when << ": " << name;
+            EXPECT_EQ(index.Contains(name), std::binary_search(listing.begin(), listing.end(), name))
+                << when << ": " << name;
         }
     }
 
@@ -63,21 +108,6 @@ TEST_F(DirectoryIndexTest, AnswersAsAScanOfTheListingDoes) {
     EXPECT_EQ(index.KindOf("LOGON.BBS"), DirectoryIndex::Kind::kFileOrLink);
     EXPECT_EQ(index.KindOf("linked.bbs"), DirectoryIndex::Kind::kFileOrLink);
     EXPECT_EQ(index.KindOf("Logon.Rip"), DirectoryIndex::Kind::kOther);
-}
-
-TEST_F(DirectoryIndexTest, KeepsUpWithTheRunsOwnChanges) {
-    DirectoryIndex index(dir.path());
-    index.Read();
-    for (const char* gone : {"LOGON.BBS", "Logon.Bbs", "f\x88te.bbs", "\xc3\xa9T\xc3\xa9.BBS", "MAIN.SCR"}) {
-        fs::remove(dir / gone);
-        index.Removed(gone);
-    }
-    for (const char* made : {"LOGON.BBS", "Main.Scr", "logon.scr", "F\xc3\xaaTE.BBS"}) {
-        orb::testing::WriteText(dir / made, "new");
-        index.Added(made, DirectoryIndex::Kind::kFileOrLink);
-    }
-    index.Added("logon.bbs");  // already there: no second entry
-    ExpectSameAsAScan(index, "after the changes");
 }
 
 TEST(DirectoryIndex, UnreadableDirectory) {
