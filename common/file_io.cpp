@@ -25,18 +25,43 @@ mode_t UmaskMode() {
     return mode;
 }
 
-// Swaps the names of the finished temporary file and the file it replaces, when there is one.
-// False when there is nothing to swap with (the caller then renames), or when the file system
-// cannot swap names.
-bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& file) {
-    struct stat st {};
+// What stands in a file's place now, looked at once before it is replaced: whether it is a file
+// or a link the new file can swap names with, and the regular file (a link's target) whose mode
+// and group the new one takes.
+struct InPlace {
+    bool swappable = false;
+    bool replaces = false;
+    struct stat old {};
+};
+
+InPlace LookAt(const std::filesystem::path& file) {
+    InPlace in_place;
+    struct stat here {};
+    if (::lstat(file.c_str(), &here) != 0) return in_place;
     // Only a file or a link is swapped: a directory in the way must stay where it is and be
     // reported by the rename.
-    if (::lstat(file.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
+    in_place.swappable = S_ISREG(here.st_mode) || S_ISLNK(here.st_mode);
+    if (S_ISLNK(here.st_mode)) {
+        in_place.replaces = ::stat(file.c_str(), &in_place.old) == 0 && S_ISREG(in_place.old.st_mode);
+    } else {
+        in_place.old = here;
+        in_place.replaces = S_ISREG(here.st_mode);
+    }
+    return in_place;
+}
+
+// Swaps the names of the finished temporary file and the file it replaces. False when that went
+// meanwhile (the caller then renames), or when the file system cannot swap names.
+bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& file) {
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) return true;
     int err = errno;
     if (err == EINVAL || err == ENOSYS || err == ENOENT || err == EOPNOTSUPP) return false;
     throw FailureFromErrno(err, file.string());
+}
+
+gid_t EffectiveGroup() {
+    static const gid_t group = ::getegid();
+    return group;
 }
 
 // Hands `file` to `take` piece by piece, as read.
@@ -132,7 +157,7 @@ PendingReplace::~PendingReplace() {
 void PendingReplace::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes, file_); }
 
 void PendingReplace::Finish(bool replaces, const struct stat* old) {
-    if (replaces && options_.keep_group && old->st_gid != ::getegid()) {
+    if (replaces && options_.keep_group && old->st_gid != EffectiveGroup()) {
         // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
         // the user's group, which is what a copy would have given it.
         [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
@@ -145,10 +170,9 @@ void PendingReplace::Finish(bool replaces, const struct stat* old) {
 }
 
 void PendingReplace::Commit() {
-    struct stat old {};
-    const bool replaces = ::stat(file_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    Finish(replaces, &old);
-    const bool exchanged = options_.exchange && ExchangeWithOld(temp_, file_);
+    const InPlace in_place = LookAt(file_);
+    Finish(in_place.replaces, &in_place.old);
+    const bool exchanged = options_.exchange && in_place.swappable && ExchangeWithOld(temp_, file_);
     if (!exchanged && ::rename(temp_.c_str(), file_.c_str()) != 0) RaiseErrno(file_);
     committed_ = true;
     // The old file now stands under the temporary name. Should it fail to go, the swapper's sweep
