@@ -46,14 +46,14 @@ void WriteBbsType(std::int16_t value, const std::filesystem::path& file) {
 }
 
 std::vector<HolidayRecord> LoadHolidays(const std::filesystem::path& file) {
-    std::vector<std::uint8_t> first = ReadPrefix(file, HolidayRecord::kSize);
-    int count = HolidayRecord::Decode(first).month;
+    // Read once, as far as the most records there can be; record 1's Month word holds the count.
+    std::vector<std::uint8_t> bytes = ReadPrefix(file, static_cast<std::size_t>(kMaxHolidays) * HolidayRecord::kSize);
+    int count = HolidayRecord::Decode(Bytes(bytes.data(), std::min(HolidayRecord::kSize, bytes.size()))).month;
     if (count > kMaxHolidays)
         throw Failure::Overflow(file.string(), "record 1 counts " + std::to_string(count) +
                                                    " holidays; the file holds at most 400");
     if (count < 1) return {};
-
-    std::vector<std::uint8_t> bytes = ReadPrefix(file, static_cast<std::size_t>(count) * HolidayRecord::kSize);
+    bytes.resize(std::min(bytes.size(), static_cast<std::size_t>(count) * HolidayRecord::kSize));
     std::vector<HolidayRecord> holidays;
     holidays.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
