@@ -50,8 +50,8 @@ reliability-report:
 demo: deps
 	@DATE="$(DATE)" BUILD="$(BUILD)" scripts/demo
 
-# Benchmarks: orbent against a shell script doing the same file work one outside process per step;
-# then the terminal console's figures (idle CPU in a waiting menu, bytes sent for one key).
+# Benchmarks: orbent beside the floor (only the file work) and a shell script doing the same file
+# work one outside process per step; then the terminal console's figures (idle CPU in a waiting menu, bytes sent for one key).
 bench: build
 	@BUILD="$(BUILD)" bench/run
 	@$(BUILD)/bin/terminal_bench
