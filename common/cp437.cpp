@@ -93,4 +93,17 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (unsigned char c : cp437) {
+        if (c < 32 || c == 127) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            AppendUtf8(out, Cp437ToUnicode(c));
+        }
+    }
+    return out;
+}
+
 }  // namespace orb

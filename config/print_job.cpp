@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/failure.h"
 
@@ -161,11 +162,12 @@ void PrintJob::StopSpooler() {
     spooler_ = -1;
 }
 
+// The job is code page 437 (as HOLIDAY.LST); the spooler, like every Linux program, reads UTF-8.
 void PrintJob::SendToSpooler(std::string_view bytes) {
     bool sent;
     {
         IgnoreBrokenPipe guard;
-        sent = WriteAll(pipe_, bytes);
+        sent = WriteAll(pipe_, Cp437TextToUtf8(bytes));
     }
     if (!sent) {
         StopSpooler();

@@ -29,5 +29,10 @@ TEST(Cp437, EveryCodeRoundTrips) {
     EXPECT_EQ(Cp437ToUtf8("\xC9\xCD"), "\u2554\u2550");
 }
 
+TEST(Cp437, TextForAPrinterKeepsItsControlCodes) {
+    EXPECT_EQ(Cp437TextToUtf8(" \xFB F\x88te\t\x01\r\n\f\x7F"),
+              std::string(" \u221A F\u00EAte\t\x01\r\n\f\x7F"));
+}
+
 }  // namespace
 }  // namespace orb
