@@ -143,13 +143,10 @@ TEST_F(SettingsEditorTest, PathsKeepTheirCaseAndTypesAreShownInCapitalsButKeptAs
 // A setup already in stored form (names in proper case, types in capitals, paths in their own
 // case) goes through every edit unchanged, whichever key ends the edit.
 TEST_F(SettingsEditorTest, EveryEditLeftAsItWasKeepsTheFileByteForByte) {
-    Settings record = Settings::Blank();
+    Settings record = TypedRecord();  // its paths and archive in small letters
     record.sysop_name = PadRight("Ann Smith", 30);
     record.bbs_name = PadRight("The BBS", 30);
-    record.source_path = PadRight("/srv/bbs/screens/", 30);
-    record.target_path = PadRight("/srv/bbs/Disp/", 30);
-    record.archive_file = PadRight("holiscrn.zip", 12);
-    record.ascii_screen = "BBS";
+    record.ascii_screen = "ASC";
     record.ansi_screen = "ANS";
     record.graphic_screen = "RIP";
     WriteSettings(record, File(kSettingsFile));
