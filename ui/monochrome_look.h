@@ -5,7 +5,8 @@
 //   reverse video, and magenta (the main menu's bar, the swap-screen edit field) is underlined
 //   as well;
 // - on a base background a bright foreground is bold and dark grey on black is dim;
-// - on a reverse background only white text (the selected button, the text of a window) is bold.
+// - on a reverse background only white text (the selected button, the text of a window) is bold;
+// - a glyph in its own background colour (a scroll-bar thumb, a solid block in colour) is plain.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,8 @@ TEST(LookWithoutColour, WhatEveryWidgetMarksStandsOutFromItsNeighbours) {
         {"edit window: the field once done", On(15, 3), On(14, 1)},
         {"swap-screen edit window: the field being edited", On(15, 7), On(12, 5)},
         {"header band", On(7, 0), On(15, 3)},
+        {"holiday list scroll bar: the thumb on its track", On(13, 5), 0x80 | On(5, 5)},
+        {"swap-screen list scroll bar: the thumb on its track", On(14, 5), 0x80 | On(5, 6)},
     };
     for (const Marked& c : cases) {
         SCOPED_TRACE(c.where);
@@ -58,6 +60,7 @@ TEST(LookWithoutColour, BaseBackgroundsStayAndTheOthersAreReversed) {
     EXPECT_EQ(Describe(LookWithoutColour(On(14, 4))), "reverse");
     EXPECT_EQ(Describe(LookWithoutColour(On(15, 4))), "reverse bold");
     EXPECT_EQ(Describe(LookWithoutColour(On(14, 5))), "reverse underline");
+    EXPECT_EQ(Describe(LookWithoutColour(On(4, 4))), "plain");
     EXPECT_EQ(LookWithoutColour(0x80 | On(14, 4)), LookWithoutColour(On(14, 4)));  // blink is not shown
 }
 
