@@ -2,8 +2,8 @@
 
 #include <ctime>
 
+#include "common/data_files.h"
 #include "common/failure.h"
-#include "common/movable_dates.h"
 #include "common/utilities.h"
 
 namespace orb {
@@ -125,25 +125,25 @@ DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, co
     auto entry = [](const HolidayRecord& r, int number, MonthDay date) {
         return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number};
     };
-    auto append = [&lists](DatedHoliday d) {
-        if (lists.dated.size() >= kMaxDated) throw Failure(failure::kSubscriptOutOfRange);
-        lists.dated.push_back(std::move(d));
-    };
+    auto append = [&lists](DatedHoliday d) { lists.dated.push_back(std::move(d)); };
     for (std::size_t i = 0; i < holidays.size(); ++i) {
         int number = static_cast<int>(i) + 1;
         HolidayDates found = DateHoliday(year, holidays[i]);
         if (found.queued) {
-            if (lists.queue.size() >= kMaxQueued) throw Failure(failure::kSubscriptOutOfRange);
+            if (lists.queue.size() >= kMaxQueued)
+                throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(number) +
+                                                           " is a 15th holiday dated by the movable-holiday "
+                                                           "table, which has 14 columns");
             lists.queue.push_back(entry(holidays[i], number, {}));
         }
         for (MonthDay date : found.dates) append(entry(holidays[i], number, date));
     }
-    if (year >= kMovableFirstYear && year <= kMovableLastYear && !lists.queue.empty()) {
-        MovableRow row = *MovableDates(year, on_number);
+    if (lists.queue.empty()) return lists;
+    if (std::optional<MovableRow> row = MovableDates(year, on_number)) {
         for (std::size_t k = 0; k < lists.queue.size(); ++k) {
             DatedHoliday d = lists.queue[k];
-            d.month = row[k].month;
-            d.day = row[k].day;
+            d.month = (*row)[k].month;
+            d.day = (*row)[k].day;
             append(std::move(d));
         }
     }

@@ -9,22 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/date.h"
+#include "common/movable_dates.h"
 #include "common/records.h"
 
 namespace orb {
-
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    bool operator==(const Date&) const = default;
-};
-
-struct MonthDay {
-    int month = 0;
-    int day = 0;
-    bool operator==(const MonthDay&) const = default;
-};
 
 // Today's local date (the system date "mm-dd-yyyy" of old).
 Date ReadToday();
@@ -53,7 +42,7 @@ struct DatedHoliday {
     int record_number = 0;     // 1-based index into the holiday table
 };
 
-inline constexpr std::size_t kMaxDated = 400;
+// The movable-holiday table has a column for each of 14 holidays.
 inline constexpr std::size_t kMaxQueued = 14;
 
 // What DateHoliday finds for one record: its dates, or that it waits for a table date.
@@ -68,15 +57,12 @@ inline constexpr const char* kAprilWednesdayCode = "QZ3225";
 
 HolidayDates DateHoliday(int year, const HolidayRecord& record);
 
-// Called once for every number the table lookup reads (the configuration program's spinner).
-using NumberReadHook = std::function<void()>;
-
 struct DatedLists {
     std::vector<DatedHoliday> dated;  // file order, the table-dated Internal holidays last
     std::vector<DatedHoliday> queue;  // the table-dated Internal holidays, in file order
 };
 
-// Dates every record of the database for `year`. More than 400 occurrences or more than 14
+// Dates every record of the database for `year`, with any number of occurrences. More than 14
 // table-dated Internal holidays is failure 9.
 DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number = {});
 

@@ -93,6 +93,88 @@ std::string Cp437ToUtf8(std::string_view cp437) {
     return out;
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+char32_t UpperCaseLetter(char32_t ch) {
+    if (ch >= U'a' && ch <= U'z') return ch - 0x20;
+    if (ch < 0x80) return ch;
+    if (ch >= 0x00E0 && ch <= 0x00FE && ch != 0x00F7) return ch - 0x20;  // à-þ, not ÷
+    if (ch == 0x00FF) return 0x0178;                                     // ÿ
+    if (ch == 0x03C2) return 0x03A3;                                     // final sigma
+    if (ch >= 0x03B1 && ch <= 0x03C9) return ch - 0x20;                  // Greek α-ω
+    return ch;
+}
+
+namespace {
+
+// The characters of strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), or
+// nothing when the bytes are not that.
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            out += lead;
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t ch, least;
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2, ch = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, ch = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, ch = lead & 0x07, least = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (bytes.size() - i < length) return std::nullopt;
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            ch = (ch << 6) | (next & 0x3F);
+        }
+        if (ch < least || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+        out += ch;
+        i += length;
+    }
+    return out;
+}
+
+std::u32string NameCharacters(std::string_view name, NameEncoding encoding) {
+    if (encoding == NameEncoding::kUtf8) {
+        if (std::optional<std::u32string> text = DecodeUtf8(name)) return *std::move(text);
+    }
+    std::u32string out;
+    out.reserve(name.size());
+    for (unsigned char c : name) out += c < 0x80 ? char32_t{c} : Cp437ToUnicode(c);
+    return out;
+}
+
+}  // namespace
+
+std::string NameText(std::string_view name, NameEncoding encoding) {
+    if (IsAscii(name)) return std::string(name);
+    std::string out;
+    for (char32_t ch : NameCharacters(name, encoding)) AppendUtf8(out, ch);
+    return out;
+}
+
+std::string CaselessNameKey(std::string_view name, NameEncoding encoding) {
+    std::string out;
+    out.reserve(name.size());
+    if (IsAscii(name)) {
+        for (char c : name) out += static_cast<char>(UpperCaseLetter(static_cast<unsigned char>(c)));
+        return out;
+    }
+    for (char32_t ch : NameCharacters(name, encoding)) AppendUtf8(out, UpperCaseLetter(ch));
+    return out;
+}
+
 std::string Cp437TextToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());

@@ -28,4 +28,26 @@ std::string Cp437TextToUtf8(std::string_view cp437);
 // Appends the UTF-8 encoding of one character.
 void AppendUtf8(std::string& out, char32_t ch);
 
+// File names met as text. The data files store names in code page 437; Linux names files in UTF-8
+// (some copied from DOS keep their code page 437 bytes), and an archive entry's name is code page
+// 437 unless the entry says it is UTF-8. Names are compared by the text they spell.
+enum class NameEncoding {
+    kCp437,
+    kUtf8,  // bytes that are not valid UTF-8 are read as code page 437
+};
+
+// True when every byte is below 128: such a name reads the same in both encodings.
+bool IsAscii(std::string_view text);
+
+// The capital of a letter of ASCII or of code page 437 (a -> A, é -> É, and ê -> Ê, whose capital
+// the code page lacks); any other character as it is.
+char32_t UpperCaseLetter(char32_t ch);
+
+// The name's text in UTF-8.
+std::string NameText(std::string_view name, NameEncoding encoding);
+
+// Two names spell the same text, letter case aside, exactly when their keys are equal: the text in
+// UTF-8 with every letter made a capital. An ASCII name's key is the name with a-z upper-cased.
+std::string CaselessNameKey(std::string_view name, NameEncoding encoding);
+
 }  // namespace orb

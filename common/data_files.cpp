@@ -139,7 +139,9 @@ void WriteBbsType(std::int16_t value, const std::filesystem::path& file) {
 std::vector<HolidayRecord> LoadHolidays(const std::filesystem::path& file) {
     std::vector<std::uint8_t> first = ReadPrefix(file, HolidayRecord::kSize);
     int count = HolidayRecord::Decode(first).month;
-    if (count > kMaxHolidays) throw Failure(failure::kSubscriptOutOfRange);
+    if (count > kMaxHolidays)
+        throw Failure::Overflow(file.string(), "record 1 counts " + std::to_string(count) +
+                                                   " holidays; the file holds at most 400");
     if (count < 1) return {};
 
     std::vector<std::uint8_t> bytes = ReadPrefix(file, static_cast<std::size_t>(count) * HolidayRecord::kSize);
@@ -154,7 +156,9 @@ std::vector<HolidayRecord> LoadHolidays(const std::filesystem::path& file) {
 }
 
 void SaveHolidays(const std::vector<HolidayRecord>& holidays, const std::filesystem::path& file) {
-    if (holidays.size() > static_cast<std::size_t>(kMaxHolidays)) throw Failure(failure::kSubscriptOutOfRange);
+    if (holidays.size() > static_cast<std::size_t>(kMaxHolidays))
+        throw Failure::Overflow(file.string(), std::to_string(holidays.size()) +
+                                                   " holidays to save; the file holds at most 400");
     std::vector<std::uint8_t> bytes;
     bytes.reserve(holidays.size() * HolidayRecord::kSize);
     for (const HolidayRecord& h : holidays) {

@@ -13,6 +13,10 @@ Failure::Failure(int number, std::string file, std::string reason)
       file_(std::move(file)),
       reason_(std::move(reason)) {}
 
+Failure Failure::Overflow(std::string file, std::string what) {
+    return Failure(failure::kSubscriptOutOfRange, std::move(file), std::move(what));
+}
+
 std::string Failure::ErrorLine() const {
     // The console prints a number with a blank for its sign and a blank after it.
     return "Error " + std::string(number_ < 0 ? "-" : " ") + std::to_string(number_ < 0 ? -number_ : number_) +

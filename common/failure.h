@@ -36,6 +36,9 @@ public:
     explicit Failure(int number);
     // A platform failure: the file it concerns and the system's reason, shown on a second line.
     Failure(int number, std::string file, std::string reason);
+    // Failure 9 of a table that is full: the file whose contents overflowed it and what overflowed,
+    // shown on the second line as a platform failure's reason is.
+    static Failure Overflow(std::string file, std::string what);
 
     int number() const noexcept { return number_; }
     const std::string& file() const noexcept { return file_; }

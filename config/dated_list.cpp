@@ -27,9 +27,9 @@ void BuildDatedList(ProgramState& state) {
 
     DatedLists lists = DateHolidays(state.current_year, records, [&state] { Spinner(state); });
     t.dated_count = 0;
+    t.MakeRoom(static_cast<int>(lists.dated.size()));
     std::size_t table_dated_from = lists.dated.size();
-    if (state.current_year >= kMovableFirstYear && state.current_year <= kMovableLastYear)
-        table_dated_from -= lists.queue.size();
+    if (HasMovableDates(state.current_year)) table_dated_from -= lists.queue.size();
     for (std::size_t i = 0; i < lists.dated.size(); ++i) {
         if (i >= table_dated_from) Spinner(state);
         t.dated[++t.dated_count] = std::move(lists.dated[i]);

@@ -76,8 +76,8 @@ bool AskNewHoliday(ProgramState& state, int r, int n) {
 
 void AddHoliday(ProgramState& state) {
     HolidayTables& t = state.holiday;
-    // Both tables end at 400: a further holiday would have nowhere to go.
-    if (t.HolidayCount() >= kMaxHolidays || t.dated_count >= static_cast<int>(kMaxDated)) {
+    // ORBENT.DAT holds 400 records: a further holiday would have nowhere to go.
+    if (t.HolidayCount() >= kMaxHolidays) {
         DatabaseFullNotice(state);
         return;
     }
@@ -90,6 +90,7 @@ void AddHoliday(ProgramState& state) {
     t.SetHolidayCount(t.HolidayCount() + 1);
     const int r = t.HolidayCount();
     t.holidays[r] = HolidayRecord::Blank();
+    t.MakeRoom(t.dated_count + 1);
     const int n = ++t.dated_count;
     t.current_entry = n;
     t.dated[n] = DatedHoliday{

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -137,7 +138,9 @@ ScreenArchive::ScreenArchive(const std::filesystem::path& file, Reading reading)
         directory_ = ZipDirectory::Read(fd_, static_cast<std::uint64_t>(st.st_size));
 
     if (directory_) {
-        index_ = EntryIndex(directory_->size(), [this](std::size_t i) { return directory_->name(i); });
+        index_ = EntryIndex(
+            directory_->size(), [this](std::size_t i) { return directory_->name(i); },
+            [this](std::size_t i) { return directory_->name_is_utf8(i) ? NameEncoding::kUtf8 : NameEncoding::kCp437; });
         return;
     }
     try {
@@ -147,10 +150,19 @@ ScreenArchive::ScreenArchive(const std::filesystem::path& file, Reading reading)
         throw;
     }
     zip_int64_t count = zip_get_num_entries(archive_, 0);
-    index_ = EntryIndex(count > 0 ? static_cast<std::size_t>(count) : 0, [this](std::size_t i) {
-        const char* full = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
-        return full ? std::string_view(full) : std::string_view();
-    });
+    index_ = EntryIndex(
+        count > 0 ? static_cast<std::size_t>(count) : 0,
+        [this](std::size_t i) {
+            const char* full = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
+            return full ? std::string_view(full) : std::string_view();
+        },
+        [this](std::size_t i) {
+            // libzip keeps the flag to itself; read strictly, a name comes back as stored only when
+            // it is flagged UTF-8 (or ASCII), and converted from code page 437 otherwise.
+            const char* raw = zip_get_name(archive_, i, ZIP_FL_ENC_RAW);
+            const char* strict = zip_get_name(archive_, i, ZIP_FL_ENC_STRICT);
+            return raw && strict && std::strcmp(raw, strict) == 0 ? NameEncoding::kUtf8 : NameEncoding::kCp437;
+        });
 }
 
 ScreenArchive::~ScreenArchive() {

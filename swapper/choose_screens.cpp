@@ -8,7 +8,10 @@ TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int da
     TodayList today;
     for (const DatedHoliday& h : dated) {
         if (h.month != month || h.day != day || h.on_off != 0) continue;
-        if (today.size() == kMaxToday) throw Failure(failure::kSubscriptOutOfRange);
+        if (today.size() == kMaxToday)
+            throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(h.record_number) +
+                                                       " is an 11th holiday on today's date; at most 10 "
+                                                       "fit, one for each target");
         today.push_back(h.screen_title);
     }
     return today;
@@ -35,7 +38,8 @@ int NextRotationSlot(TargetRecord& target, RandomSequence& random) {
         while (n > 1 && r == target.last_copied) r = RandomInt(random, 1, n);
         target.last_copied = static_cast<std::int16_t>(r);
     } else {
-        int next = target.last_copied + 1;
+        // A negative Last Copied (a damaged SWAP.DAT) starts the rotation over, as one past the end does.
+        int next = target.last_copied < 0 ? n + 1 : target.last_copied + 1;
         target.last_copied = static_cast<std::int16_t>(next > n ? 1 : next);
     }
     return target.last_copied;

@@ -29,7 +29,8 @@ std::uint32_t RandomSeed(int seconds_since_midnight, int month);
 
 // Hands today's holidays out to the flagged active targets, the last holiday to the lowest
 // target, and runs the rotation of every other active target (Last Copied advances in
-// `targets`). A Last Copied that points outside the twenty slots is failure 9.
+// `targets`). A sequential target whose Last Copied is negative or past its screens starts over
+// at slot 1.
 Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random);
 
 // The whole choice for a date: with `holidays` (the database, when any target is flagged) dated

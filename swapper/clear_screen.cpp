@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/file_names.h"
 
@@ -11,27 +10,31 @@ std::vector<std::uint8_t> WithHeaderLine(std::span<const std::uint8_t> screen, s
     constexpr std::uint8_t kCr = '\r', kLf = '\n';
     const std::size_t text_end =
         static_cast<std::size_t>(std::find(screen.begin(), screen.end(), kEndOfFileMark) - screen.begin());
+    const auto text = screen.first(text_end);
 
-    // Lines as (start, length) before the end-of-file mark.
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    std::size_t pos = 0;
-    while (pos < text_end) {
-        std::size_t end = pos;
-        while (end < text_end && screen[end] != kCr && screen[end] != kLf) ++end;
-        if (lines.size() == kMaxScreenLines) throw Failure(failure::kSubscriptOutOfRange);
-        lines.emplace_back(pos, end - pos);
-        if (end == text_end) break;
-        pos = (screen[end] == kCr && end + 1 < text_end && screen[end + 1] == kLf) ? end + 2 : end + 1;
-    }
-
-    std::vector<std::uint8_t> out(header.begin(), header.end());
+    std::vector<std::uint8_t> out;
+    out.reserve(header.size() + 2 + screen.size() + screen.size() / 16);
+    out.insert(out.end(), header.begin(), header.end());
     out.push_back(kCr);
     out.push_back(kLf);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        auto first = screen.begin() + static_cast<std::ptrdiff_t>(lines[i].first);
-        out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(lines[i].second));
-        out.push_back(kCr);
-        out.push_back(kLf);
+
+    // Without any line end the text is one long line (ANSI art wrapped at 80 columns): the header
+    // goes in front of it. Otherwise the header takes the first line's place.
+    const bool has_line_end = std::any_of(text.begin(), text.end(), [](std::uint8_t c) { return c == kCr || c == kLf; });
+    std::size_t pos = 0;
+    bool first = has_line_end;
+    while (pos < text_end) {
+        std::size_t end = pos;
+        while (end < text_end && text[end] != kCr && text[end] != kLf) ++end;
+        if (!first) {
+            out.insert(out.end(), text.begin() + static_cast<std::ptrdiff_t>(pos),
+                       text.begin() + static_cast<std::ptrdiff_t>(end));
+            out.push_back(kCr);
+            out.push_back(kLf);
+        }
+        first = false;
+        if (end == text_end) break;
+        pos = (text[end] == kCr && end + 1 < text_end && text[end + 1] == kLf) ? end + 2 : end + 1;
     }
     out.insert(out.end(), screen.begin() + static_cast<std::ptrdiff_t>(text_end), screen.end());
     return out;

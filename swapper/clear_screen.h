@@ -14,13 +14,13 @@
 
 namespace orb::swapper {
 
-inline constexpr std::size_t kMaxScreenLines = 50;
 inline constexpr std::uint8_t kEndOfFileMark = 0x1A;  // Ctrl-Z, often followed by a SAUCE record
 
-// The screen's text with its first line replaced by `header`. A line ends at CR LF, a lone LF or a
-// lone CR, and every line goes back followed by CR LF (a final line end starts no extra line).
-// From the first Ctrl-Z on, the bytes are carried over unchanged. More than 50 lines before the
-// Ctrl-Z is failure 9.
+// The screen's text with its first line replaced by `header`, or, when the text before the first
+// Ctrl-Z has no line end at all, with `header` as a line in front of it. A line ends at CR LF, a
+// lone LF or a lone CR, and every line goes back followed by CR LF (a final line end starts no
+// extra line); a screen may have any number of lines. From the first Ctrl-Z on, the bytes are
+// carried over unchanged.
 std::vector<std::uint8_t> WithHeaderLine(std::span<const std::uint8_t> screen, std::string_view header);
 
 // The header line for a screen of the ASCII or the ANSI type.

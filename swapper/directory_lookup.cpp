@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
 #include "common/utilities.h"
 
 namespace orb::swapper {
@@ -29,13 +30,31 @@ std::vector<std::string> ListDirectory(const std::filesystem::path& dir) {
 std::vector<std::string> CaseVariants(const std::vector<std::string>& listing, std::string_view name) {
     std::vector<std::string> found;
     bool exact = false;
+    if (IsAscii(name)) {
+        for (const std::string& entry : listing) {
+            if (entry == name) {
+                exact = true;
+            } else if (EqualsIgnoreCase(entry, name)) {  // a name with other letters spells other text
+                found.push_back(entry);
+            }
+        }
+        if (exact) found.insert(found.begin(), std::string(name));
+        return found;
+    }
+
+    const std::string key = CaselessNameKey(name, NameEncoding::kCp437);
+    const std::string utf8 = NameText(name, NameEncoding::kCp437);
+    bool utf8_exact = false;
     for (const std::string& entry : listing) {
         if (entry == name) {
             exact = true;
-        } else if (EqualsIgnoreCase(entry, name)) {
+        } else if (entry == utf8) {
+            utf8_exact = true;
+        } else if (!IsAscii(entry) && CaselessNameKey(entry, NameEncoding::kUtf8) == key) {
             found.push_back(entry);
         }
     }
+    if (utf8_exact) found.insert(found.begin(), utf8);
     if (exact) found.insert(found.begin(), std::string(name));
     return found;
 }
@@ -47,13 +66,20 @@ std::vector<std::string> CaseVariants(const std::filesystem::path& dir, std::str
 std::optional<std::string> DirectoryIndex::Find(std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (EntryExists(dir_ / std::string(name))) return std::string(name);
+    const bool ascii = IsAscii(name);
+    if (!ascii) {
+        std::string utf8 = NameText(name, NameEncoding::kCp437);
+        if (EntryExists(dir_ / utf8)) return utf8;
+    }
     if (!listed_) {
         listed_ = true;
-        for (std::string& entry : ListDirectory(dir_))
-            by_upper_.try_emplace(ToUpper(entry), std::move(entry));
+        for (std::string& entry : ListDirectory(dir_)) {
+            std::string key = IsAscii(entry) ? ToUpper(entry) : CaselessNameKey(entry, NameEncoding::kUtf8);
+            by_key_.try_emplace(std::move(key), std::move(entry));
+        }
     }
-    auto it = by_upper_.find(ToUpper(name));
-    if (it == by_upper_.end()) return std::nullopt;
+    auto it = by_key_.find(ascii ? ToUpper(name) : CaselessNameKey(name, NameEncoding::kCp437));
+    if (it == by_key_.end()) return std::nullopt;
     return it->second;
 }
 

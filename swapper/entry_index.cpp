@@ -34,25 +34,43 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
 
 // A hash of the name with a-z upper-cased, so that names differing only in case share a chain.
 // It takes the name eight bytes at a time, since it runs over every name of the archive; the
-// last eight bytes are taken whole even when they overlap the word before.
-std::uint32_t HashIgnoringCase(std::string_view name) {
+// last eight bytes are taken whole even when they overlap the word before. `high_bits` gets
+// whether any byte is 128 or above, in the same pass.
+std::uint32_t HashIgnoringCase(std::string_view name, bool& high_bits) {
     const char* p = name.data();
     const std::size_t n = name.size();
     std::uint64_t hash = n * 0x9E3779B97F4A7C15ull;
+    std::uint64_t seen = 0;
     if (n >= 8) {
-        for (std::size_t at = 0; at + 8 < n; at += 8) hash = Mix(hash, Load8(p + at));
+        for (std::size_t at = 0; at + 8 < n; at += 8) {
+            const std::uint64_t word = Load8(p + at);
+            seen |= word;
+            hash = Mix(hash, word);
+        }
+        seen |= Load8(p + n - 8);
         hash = Mix(hash, Load8(p + n - 8));
     } else {
         std::uint64_t word = 0;
         for (std::size_t at = 0; at < n; ++at)
             word |= std::uint64_t{static_cast<unsigned char>(p[at])} << (8 * at);
+        seen = word;
         hash = Mix(hash, word);
     }
+    high_bits = (seen & (kEveryByte * 0x80)) != 0;
     // The table uses the low bits: mix the high ones down into them.
     hash ^= hash >> 33;
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
     return static_cast<std::uint32_t>(hash);
+}
+
+// The hash of a name by the text it spells: an ASCII name is hashed as it stands, any other by its
+// caseless key, which hashes the same way (its ASCII letters are capitals already).
+std::uint32_t HashOfText(std::string_view name, NameEncoding encoding) {
+    bool high_bits = false;
+    const std::uint32_t hash = HashIgnoringCase(name, high_bits);
+    if (!high_bits) return hash;
+    return HashIgnoringCase(CaselessNameKey(name, encoding), high_bits);
 }
 
 }  // namespace
@@ -63,7 +81,8 @@ std::string_view EntryBaseName(std::string_view name) {
     return name.substr(start);
 }
 
-EntryIndex::EntryIndex(std::size_t count, NameOf name_of) : count_(count), name_of_(std::move(name_of)) {
+EntryIndex::EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of)
+    : count_(count), name_of_(std::move(name_of)), encoding_of_(std::move(encoding_of)) {
     if (count >= UINT32_MAX / 2) throw std::length_error("too many archive entries");
     // At most three quarters full, so that a chain stays short.
     slots_.resize(std::bit_ceil(count + count / 3 + 1));
@@ -71,7 +90,7 @@ EntryIndex::EntryIndex(std::size_t count, NameOf name_of) : count_(count), name_
     for (std::size_t entry = 0; entry < count; ++entry) {
         std::string_view base = EntryBaseName(name_of_(entry));
         if (base.empty()) continue;  // a folder
-        std::size_t at = HashIgnoringCase(base) & mask;
+        std::size_t at = HashOfText(base, Encoding(entry)) & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
         slots_[at] = static_cast<std::uint32_t>(entry + 1);
     }
@@ -80,16 +99,36 @@ EntryIndex::EntryIndex(std::size_t count, NameOf name_of) : count_(count), name_
 std::optional<std::size_t> EntryIndex::Find(std::string_view name) const {
     if (slots_.empty() || name.empty()) return std::nullopt;
     const std::size_t mask = slots_.size() - 1;
+    const bool ascii = IsAscii(name);
+    std::string key, text;  // of a name that is not ASCII
+    if (!ascii) {
+        key = CaselessNameKey(name, NameEncoding::kCp437);
+        text = NameText(name, NameEncoding::kCp437);
+    }
     std::optional<std::size_t> first, exact;
     // Every entry of the same file name lies in the one run of used slots that starts here.
-    for (std::size_t at = HashIgnoringCase(name) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    for (std::size_t at = HashOfText(name, NameEncoding::kCp437) & mask; slots_[at] != 0; at = (at + 1) & mask) {
         std::size_t entry = slots_[at] - 1;
         std::string_view base = EntryBaseName(name_of_(entry));
-        if (!EqualsIgnoreCase(base, name)) continue;
+        bool same_text;
+        if (ascii) {
+            // Text with other letters than ASCII is never the same.
+            if (!EqualsIgnoreCase(base, name)) continue;
+            same_text = base == name;
+        } else {
+            if (IsAscii(base)) continue;
+            const NameEncoding encoding = Encoding(entry);
+            if (CaselessNameKey(base, encoding) != key) continue;
+            same_text = NameText(base, encoding) == text;
+        }
         if (!first || entry < *first) first = entry;
-        if (base == name && (!exact || entry < *exact)) exact = entry;
+        if (same_text && (!exact || entry < *exact)) exact = entry;
     }
     return exact ? exact : first;
+}
+
+NameEncoding EntryIndex::Encoding(std::size_t entry) const {
+    return encoding_of_ ? encoding_of_(entry) : NameEncoding::kCp437;
 }
 
 }  // namespace orb::swapper

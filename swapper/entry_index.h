@@ -1,6 +1,8 @@
 // Archive entries found by file name, folders ignored and letter case too, as DOS archivers and
-// the sysops who fed them expect. Built once per run: a hash table of entry numbers that reads
-// the names where they already are, so that it costs a few operations and bytes per entry.
+// the sysops who fed them expect. Names are compared by the text they spell: an entry's name is
+// code page 437 unless the entry is flagged UTF-8, and the name looked for is code page 437 (from
+// the data files). Built once per run: a hash table of entry numbers that reads the names where
+// they already are, so that it costs a few operations and bytes per entry.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,8 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "common/cp437.h"
 
 namespace orb::swapper {
 
@@ -18,23 +22,29 @@ class EntryIndex {
   public:
     // The full name, folders included, of entry number n (counted from 0 in archive order).
     using NameOf = std::function<std::string_view(std::size_t)>;
+    // How entry number n's name is encoded; asked only for names that are not plain ASCII.
+    using EncodingOf = std::function<NameEncoding(std::size_t)>;
 
     EntryIndex() = default;
-    // Indexes `count` entries; `name_of` is kept and asked again on lookups, so the names it
-    // gives must stay as they are. Folders (names ending in a separator) are left out.
-    EntryIndex(std::size_t count, NameOf name_of);
+    // Indexes `count` entries; `name_of` (and `encoding_of`, without which every name is code
+    // page 437) is kept and asked again on lookups, so the names it gives must stay as they are.
+    // Folders (names ending in a separator) are left out.
+    EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of = {});
 
-    // The number of the entry whose file name is `name`: among the entries whose file names
-    // differ from it at most in case, the first in archive order with exactly that name, else
-    // the first of them.
+    // The number of the entry whose file name is `name` (code page 437): among the entries whose
+    // file names spell its text, letter case aside, the first in archive order that spells it
+    // exactly, else the first of them.
     std::optional<std::size_t> Find(std::string_view name) const;
 
     std::string_view name(std::size_t entry) const { return name_of_(entry); }
     std::size_t size() const { return count_; }
 
   private:
+    NameEncoding Encoding(std::size_t entry) const;
+
     std::size_t count_ = 0;
     NameOf name_of_;
+    EncodingOf encoding_of_;
     std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free; open addressing
 };
 

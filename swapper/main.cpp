@@ -1,16 +1,18 @@
 // orbent: the nightly swapper. Run it in the working directory that holds ORBENT.INI,
 // BBSTYPE.DAT, SWAP.DAT and ORBENT.DAT.
 #include <csignal>
-#include <cstring>
+#include <span>
 #include <iostream>
 
 #include "swapper/banner.h"
+#include "swapper/calendar_report.h"
+#include "swapper/command_line.h"
 #include "swapper/output.h"
 #include "swapper/run.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: orbent [--help | --version]";
+using orb::swapper::kUsage;
 
 void PrintHelp() {
     std::cout << kUsage << "\n\n"
@@ -18,6 +20,8 @@ void PrintHelp() {
                  "BBS display files named in SWAP.DAT. Run it once a day in the working directory that\n"
                  "holds ORBENT.INI, BBSTYPE.DAT, SWAP.DAT and ORBENT.DAT; orbcfg edits those files.\n"
                  "Exit status: 0 when the run completed or had nothing to do, 1 after a failure.\n"
+                 "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
+                 "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
                  "See orbent(1).\n";
 }
 
@@ -29,17 +33,24 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
-    if (argc > 1) {
-        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const orb::swapper::CommandLine command =
+        orb::swapper::ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
+    if (!command.error.empty()) {
+        std::cerr << "orbent: " << command.error << "\n" << kUsage << "\n";
+        return 2;
+    }
+    switch (command.action) {
+        case orb::swapper::CommandLine::Action::kHelp:
             PrintHelp();
             return 0;
-        }
-        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        case orb::swapper::CommandLine::Action::kVersion:
             std::cout << orb::swapper::kProgramName << " " << orb::swapper::kVersion << "\n";
             return 0;
-        }
-        std::cerr << "orbent: takes no arguments (it works in the current directory)\n" << kUsage << "\n";
-        return 2;
+        case orb::swapper::CommandLine::Action::kCalendar:
+            return orb::swapper::RunCalendar(command, std::cout, orb::swapper::IsColourTerminal(1),
+                                             orb::ReadToday().year);
+        case orb::swapper::CommandLine::Action::kRun:
+            break;
     }
 
     auto out = orb::swapper::IsColourTerminal(1) ? orb::swapper::MakeTerminalOutput(std::cout)

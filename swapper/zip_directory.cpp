@@ -217,6 +217,10 @@ std::string_view ZipDirectory::name(std::size_t entry) const {
     return std::string_view(reinterpret_cast<const char*>(r + kCentralRecordSize), Get16(r + 28));
 }
 
+bool ZipDirectory::name_is_utf8(std::size_t entry) const {
+    return (Get16(central_.get() + records_[entry] + 8) & kFlagUtf8) != 0;
+}
+
 std::optional<std::vector<std::uint8_t>> ZipDirectory::SingleEntryArchive(int fd, std::size_t entry,
                                                                           std::uint64_t max_packed) const {
     if (entry >= records_.size()) return std::nullopt;

@@ -47,6 +47,8 @@ class ZipDirectory {
     // Entry `entry`'s name and fields, taken from its central record.
     ZipDirectoryEntry entry(std::size_t entry) const;
     std::string_view name(std::size_t entry) const;
+    // Whether entry `entry` is flagged as having a UTF-8 name (general-purpose bit 11).
+    bool name_is_utf8(std::size_t entry) const;
 
     // Entry `entry` as an archive of its own: a local header made from the central record (no
     // data descriptor), the packed data as read from the file, the central record and an end

@@ -76,8 +76,8 @@ struct HolidayRow {
     int lock = 0;  // 1 = the configuration program will not edit it
 };
 
-// Record 1's Month word holds the count; it is written when the file is made. Record 1 is an
-// Internal holiday dated from the built-in table, which only covers 1992-2000.
+// Record 1's Month word holds the count; it is written when the file is made. Record 1 is the
+// first of the movable holidays' columns, 47 days before Easter.
 const HolidayRow kHolidays[] = {
     {"Mardi Gras", "MARDIGRA.BBS", kInternal, 0, 0, 0, 0, 0, 1},
     {"New Year's Day", "NEWYEAR.BBS", kConstant, 1, 1, 0, 0},

@@ -5,7 +5,6 @@
 #include <chrono>
 
 #include "common/failure.h"
-#include "common/movable_dates.h"
 
 namespace orb {
 namespace {
@@ -141,9 +140,17 @@ TEST(DateHolidays, TableDatedHolidaysComeLastInQueueOrder) {
     EXPECT_EQ(lists.dated[3].record_number, 1);
     EXPECT_EQ(lists.dated[5].record_number, 5);
 
-    // 2001: no table dates, the special codes still date.
+    // Past the table the columns are worked out: 2001's Mardi Gras, Ash Wednesday and Palm Sunday.
+    // Past 2099 the queued holidays get no date; the special codes still date.
     DatedLists later = DateHolidays(2001, db);
-    EXPECT_EQ(later.dated.size(), 1u + 2u);  // 2001: Friday the 13ths in April and July
+    ASSERT_EQ(later.dated.size(), 1u + 2u + 3u);  // 2001: Friday the 13ths in April and July
+    EXPECT_EQ((MonthDay{later.dated[3].month, later.dated[3].day}), (MonthDay{2, 27}));
+    EXPECT_EQ((MonthDay{later.dated[5].month, later.dated[5].day}), (MonthDay{4, 8}));
+    for (int year : {1900, 2100}) {
+        DatedLists outside = DateHolidays(year, db);
+        EXPECT_EQ(outside.queue.size(), 3u);
+        EXPECT_EQ(outside.dated.size(), 1u + DateHoliday(year, Internal("QZ3074")).dates.size()) << year;
+    }
 }
 
 TEST(DateHolidays, Bounds) {
@@ -154,36 +161,24 @@ TEST(DateHolidays, Bounds) {
     EXPECT_EQ(lists.dated[13].day, 0);
 
     std::vector<HolidayRecord> fifteen(15, Internal("MOVABLE"));
-    EXPECT_THROW(DateHolidays(2005, fifteen), Failure);
-
-    // 400 records, three of them dating three times each: 406 occurrences.
-    std::vector<HolidayRecord> many(397, Constant(1, 1));
-    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    fifteen.insert(fifteen.begin(), Constant(1, 1));
     try {
-        DateHolidays(2026, many);
+        DateHolidays(2005, fifteen);
         FAIL();
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 16 is a 15th holiday dated by the movable-holiday table, which has 14 "
+                  "columns");
     }
-}
 
-TEST(MovableDates, RowsAndTheNumberByNumberSearch) {
-    EXPECT_FALSE(MovableDates(1991).has_value());
-    EXPECT_FALSE(MovableDates(2001).has_value());
-    MovableRow r93 = *MovableDates(1993);
-    EXPECT_EQ(r93[9], r93[10]);
-    EXPECT_EQ(r93[0], (MonthDay{2, 23}));
-    MovableRow r96 = *MovableDates(1996);
-    EXPECT_EQ(r96[3], (MonthDay{4, 4}));
-    EXPECT_EQ(r96[4], (MonthDay{4, 4}));
-    EXPECT_EQ(r96[13], (MonthDay{12, 6}));
-
-    int read = 0;
-    MovableDates(1992, [&] { ++read; });
-    EXPECT_EQ(read, 1 + 28);
-    read = 0;
-    MovableDates(2000, [&] { ++read; });
-    EXPECT_EQ(read, 9 * 29);
+    // 400 records, three of them dating three times each: 406 occurrences, all dated.
+    std::vector<HolidayRecord> many(397, Constant(1, 1));
+    for (int i = 0; i < 3; ++i) many.push_back(Internal("QZ3074"));
+    DatedLists all = DateHolidays(2026, many);
+    ASSERT_EQ(all.dated.size(), 406u);
+    EXPECT_EQ((MonthDay{all.dated.back().month, all.dated.back().day}), (MonthDay{11, 13}));
+    EXPECT_EQ(all.dated.back().record_number, 400);
 }
 
 }  // namespace

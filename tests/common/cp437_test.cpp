@@ -34,5 +34,22 @@ TEST(Cp437, TextForAPrinterKeepsItsControlCodes) {
               std::string(" \u221A F\u00EAte\t\x01\r\n\f\x7F"));
 }
 
+TEST(CaselessNameKey, TheSameTextInEitherEncodingLetterCaseAside) {
+    const std::string fete = CaselessNameKey("f\x88te.bbs", NameEncoding::kCp437);  // fête
+    EXPECT_EQ(fete, "F\u00caTE.BBS");
+    for (const char* same : {"FêTE.BBS", "FÊTE.bbs", "f\x88te.bbs"})  // UTF-8, and raw code page 437
+        EXPECT_EQ(CaselessNameKey(same, NameEncoding::kUtf8), fete) << same;
+    EXPECT_EQ(CaselessNameKey("CAF\x90", NameEncoding::kCp437), CaselessNameKey("caf\x82", NameEncoding::kCp437));
+    EXPECT_NE(CaselessNameKey("f\xc3\xaate.bbs", NameEncoding::kCp437), fete);  // "f├¬te.bbs"
+    EXPECT_NE(CaselessNameKey("FETE.BBS", NameEncoding::kCp437), fete);
+    // Not UTF-8 (an overlong "/", a lone surrogate, a cut sequence): read as code page 437.
+    for (const char* bytes : {"\xc0\xaf", "\xed\xa0\x80", "\xc3"})
+        EXPECT_EQ(CaselessNameKey(bytes, NameEncoding::kUtf8), CaselessNameKey(bytes, NameEncoding::kCp437));
+    EXPECT_EQ(UpperCaseLetter(U'\u00ff'), U'\u0178');
+    EXPECT_EQ(UpperCaseLetter(U'\u00f7'), U'\u00f7');
+    EXPECT_EQ(UpperCaseLetter(U'\u03c3'), U'\u03a3');
+    EXPECT_EQ(UpperCaseLetter(U'\u00df'), U'\u00df');
+}
+
 }  // namespace
 }  // namespace orb

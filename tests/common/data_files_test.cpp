@@ -74,6 +74,9 @@ TEST(DataFiles, HolidayCountsOutOfRange) {
                 ADD_FAILURE() << "count " << c.count << " loaded";
             } catch (const Failure& f) {
                 EXPECT_EQ(f.number(), 9);
+                EXPECT_NE(f.DetailLine().find("ORBENT.DAT: record 1 counts " + std::to_string(c.count) +
+                                              " holidays; the file holds at most 400"),
+                          std::string::npos);
             }
         } else {
             // A count past the file's end reads the missing records as zeros (Default: never dated).

@@ -211,10 +211,26 @@ TEST_F(HolidayEditorFlowTest, AFullDatabaseRefusesToAdd) {
     EXPECT_EQ(state.holiday.HolidayCount(), kMaxHolidays);
 }
 
+TEST_F(HolidayEditorFlowTest, MoreThan400DatesOpenAndList) {
+    // 398 fixed days and every Friday the 13th (three in 2026) behind the count record: 401 dates.
+    std::vector<HolidayRecord> records;
+    for (int i = 0; i < 398; ++i) records.push_back(Constant("Day " + std::to_string(i), i % 12 + 1, i % 28 + 1));
+    records.push_back(Internal("Friday the 13th", "QZ3074.BBS"));
+    WriteDatabase(Database(records));
+    MenuItem(4);
+    SortItem(3);
+    LeaveList();
+    MenuItem(8);
+    Run();
+    ASSERT_EQ(state.holiday.dated_count, 401);
+    EXPECT_NE(state.holiday.list_lines[401].find("11/13"), std::string::npos);
+    EXPECT_EQ(console.ScreensShowing("Holiday  List"), 1);
+}
+
 TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
     auto records = Database({Internal("Mardi Gras", "MARDI.BBS"), Constant("New Year", 1, 1),
                              Internal("Ash Wednesday", "ASH.BBS")});
-    for (int year : {1995, 2001}) {
+    for (int year : {1995, 2001, 2100}) {
         WriteDatabase(records);
         state.current_year = year;
         menu_item_ = 1;
@@ -225,9 +241,13 @@ TEST_F(HolidayEditorFlowTest, ListShowsTheMovableTableDatesOfItsYear) {
         Run();
         std::string screen = console.LastScreenShowing("Holiday  List");
         EXPECT_NE(screen.find(" 3    01/01  New Year"), std::string::npos) << year;
-        bool paired = year == 1995;
-        EXPECT_EQ(screen.find(" 2    02/28  Mardi Gras") != std::string::npos, paired) << year;
-        EXPECT_EQ(screen.find(" 4    03/01  Ash Wednesday") != std::string::npos, paired) << year;
+        // The table's 1995, 2001 worked out, nothing past 2099.
+        const char* mardi_gras = year == 1995 ? " 2    02/28  Mardi Gras" : " 2    02/27  Mardi Gras";
+        const char* ash_wednesday = year == 1995 ? " 4    03/01  Ash Wednesday" : " 4    02/28  Ash Wednesday";
+        bool paired = year != 2100;
+        EXPECT_EQ(screen.find(mardi_gras) != std::string::npos, paired) << year;
+        EXPECT_EQ(screen.find(ash_wednesday) != std::string::npos, paired) << year;
+        EXPECT_EQ(screen.find("Mardi Gras") != std::string::npos, paired) << year;
     }
 }
 

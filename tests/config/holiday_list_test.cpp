@@ -8,6 +8,7 @@
 #include "config/holiday_sort.h"
 #include "config/holiday_tables.h"
 #include "tests/config/holiday_test_support.h"
+#include "tests/support/movable_feasts.h"
 
 namespace orb::testing {
 namespace {
@@ -45,14 +46,15 @@ TEST_F(HolidayListTest, RowsAndLinesInBuildOrderWithTheirFormats) {
                     Constant("Christmas", 12, 25, 0, 2), Internal("Friday 13th", "qz3074.bbs"),
                     HolidayRecord::Blank()}),
           2026);
-    // Table-dated Internal holidays get no date after 2000; the Default record none at all.
-    ASSERT_EQ(state.holiday.dated_count, 5);
+    // The table-dated Internal holiday comes last; the Default record gets no date at all.
+    ASSERT_EQ(state.holiday.dated_count, 6);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kMark + " 3    07/04  Independence Day               ",
                            "  4    12/25  Christmas                      ",
                            kMark + " 5    02/13  Friday 13th                    ",
                            kMark + " 5    03/13  Friday 13th                    ",
                            kMark + " 5    11/13  Friday 13th                    ",
+                           kMark + " 2    02/17  Movable One                    ",
                        }));
     const auto& row = state.holiday.list_rows[1];
     EXPECT_EQ(row[kRowName], PadRight("Independence Day", 30));
@@ -73,8 +75,32 @@ TEST_F(HolidayListTest, MovableTablePairsByPositionInItsYears) {
     Build(records, 1997);
     EXPECT_EQ(Dates(), (std::vector<std::string>{"01/01", "02/11", "02/12", "03/23", "00/00"}));
 
+    // Past the table the columns are worked out; past 2099 there are none.
     Build(records, 2001);
+    EXPECT_EQ(Dates(), (std::vector<std::string>{"01/01", "02/27", "02/28", "04/08", "04/08"}));
+    Build(records, 2100);
     EXPECT_EQ(Dates(), (std::vector<std::string>{"01/01"}));
+}
+
+TEST_F(HolidayListTest, TheFourteenMovableFeastsDateAsTheirNamesSay) {
+    std::vector<HolidayRecord> feasts{Constant("New Year", 1, 1)};
+    std::vector<std::string> expected{"01/01"};
+    for (const MovableFeast& f : kMovableFeasts) {
+        feasts.push_back(Internal(f.name, f.title));
+        expected.push_back(f.date_2026);
+    }
+    Build(Database(feasts), 2026);
+    EXPECT_EQ(Dates(), expected);
+    EXPECT_EQ(Trim(state.holiday.list_rows[8][kRowName]), "Easter");
+
+    // A Spinner step for every number the table search reads and for every pairing; a year worked
+    // out searches nothing. The counter shows the steps modulo 8.
+    for (auto [year, steps] : {std::pair{2026, 14}, std::pair{1995, 4 * 29 + 14}}) {
+        state.current_year = year;
+        state.holiday.spinner_counter = 0;
+        config::BuildDatedList(state);
+        EXPECT_EQ(state.holiday.spinner_counter, steps % 8) << year;
+    }
 }
 
 TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {

@@ -1,7 +1,7 @@
 // Any bytes as a screen getting its clear-screen line, installed as a display file in a scratch
 // folder the way a run installs it. The first input byte picks the header line. The result must be
-// the header and the screen's lines from the second on, each ending in CR LF, with everything from
-// the first Ctrl-Z carried over unchanged; more than 50 lines is failure 9 and nothing else; the
+// the header and the screen's lines from the second on (from the first when the text has no line
+// end), each ending in CR LF, with everything from the first Ctrl-Z carried over unchanged; the
 // file installed holds exactly that and nothing is left beside it.
 #include <unistd.h>
 
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "common/failure.h"
 #include "swapper/clear_screen.h"
 #include "swapper/install_file.h"
 #include "swapper/load.h"
@@ -40,8 +39,7 @@ const fs::path& ScratchDir() {
 }
 
 // The rewrite as a sysop would describe it: line ends made uniform first, then the text split.
-// Returns false when the screen has more than 50 lines.
-bool Expected(const std::string& screen, const std::string& header, std::string& out) {
+std::string Expected(const std::string& screen, const std::string& header) {
     std::size_t mark = screen.find('\x1a');
     std::string text = screen.substr(0, mark);
     std::string tail = mark == std::string::npos ? "" : screen.substr(mark);
@@ -58,11 +56,10 @@ bool Expected(const std::string& screen, const std::string& header, std::string&
         lines.push_back(uniform.substr(start, end - start));
         start = end + 1;
     }
-    if (lines.size() > orb::swapper::kMaxScreenLines) return false;
-    out = header + "\r\n";
-    for (std::size_t i = 1; i < lines.size(); ++i) out += lines[i] + "\r\n";
-    out += tail;
-    return true;
+    const bool one_long_line = text.find_first_of("\r\n") == std::string::npos;
+    std::string out = header + "\r\n";
+    for (std::size_t i = one_long_line ? 0 : 1; i < lines.size(); ++i) out += lines[i] + "\r\n";
+    return out + tail;
 }
 
 }  // namespace
@@ -78,17 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& header = kHeaders[data[0] % 4];
     const std::string screen(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    std::string expected;
-    const bool fits = Expected(screen, header, expected);
-    std::vector<std::uint8_t> rewritten;
-    try {
-        rewritten = orb::swapper::WithHeaderLine(std::span<const std::uint8_t>(data + 1, size - 1), header);
-    } catch (const orb::Failure& f) {
-        if (f.number() != orb::failure::kSubscriptOutOfRange) Fail("a failure other than 9");
-        if (fits) Fail("failure 9 for a screen of 50 lines or fewer");
-        return 0;
-    }
-    if (!fits) Fail("a screen of more than 50 lines was rewritten");
+    const std::string expected = Expected(screen, header);
+    const std::vector<std::uint8_t> rewritten =
+        orb::swapper::WithHeaderLine(std::span<const std::uint8_t>(data + 1, size - 1), header);
     if (std::string(rewritten.begin(), rewritten.end()) != expected) Fail("the rewrite differs");
 
     const fs::path file = ScratchDir() / "LOGON.BBS";

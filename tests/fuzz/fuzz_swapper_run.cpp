@@ -4,7 +4,8 @@
 // and whatever it does stays inside the scratch tree: only the Target directory and SWAP.DAT may
 // change (and empty data files vanish, as the existence test wants), no temporary file is left
 // behind, SWAP.DAT changes in Last Copied words only and only after a completed run, and no
-// control character from a data file reaches the console.
+// control character from a data file reaches the console. Before the run, the calendar report of
+// the same tree (plain or JSON) must change nothing at all and end with 0 or 1.
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "common/calendar.h"
 #include "common/data_files.h"
 #include "common/records.h"
+#include "swapper/calendar_report.h"
 #include "swapper/run.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/swapper/recording_output.h"
@@ -483,8 +486,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int seconds = in.ConsumeIntegralInRange<int>(0, 86399);
     Leftovers(in, scratch.work, arranged.target_dir, arranged);
 
+    const bool json = in.ConsumeBool();  // read last: older inputs arrange the same as before
+
     const Snapshot before = Take(scratch.root);
     const int descriptors = OpenDescriptors();
+    {
+        if (::chdir(scratch.work.c_str()) != 0) Fail("chdir");
+        orb::swapper::CommandLine command;
+        command.action = orb::swapper::CommandLine::Action::kCalendar;
+        command.json = json;
+        std::ostringstream report;
+        const int calendar = orb::swapper::RunCalendar(command, report, false, today.year);
+        if (::fchdir(scratch.home) != 0) Fail("fchdir");
+        if (calendar != 0 && calendar != 1) Fail("calendar exit status " + std::to_string(calendar));
+        if (Take(scratch.root) != before) Fail("the calendar changed the tree");
+        if (OpenDescriptors() != descriptors) Fail("the calendar left a file open");
+        for (unsigned char c : report.str())
+            if ((c < 32 && c != '\n') || c == 127) Fail("a control character in the calendar: " + report.str());
+    }
     orb::swapper::testing::RecordingOutput out;
     orb::swapper::Clock clock;
     clock.today = [today] { return today; };

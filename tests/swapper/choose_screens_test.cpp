@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/failure.h"
+#include "tests/support/movable_feasts.h"
 #include "tests/swapper/work_dir_support.h"
 
 namespace orb::swapper {
@@ -120,15 +121,16 @@ TEST(ChooseScreens, BlankNamedActiveTargetStillAdvances) {
     EXPECT_EQ(Trim(chosen[2]), "B.BBS");
 }
 
-TEST(ChooseScreens, LastCopiedPointingBelowTheSlotsIsFailure9) {
-    Targets targets = AllOff();
-    targets[0] = Target(1, 0, 1, -3, {"A.BBS"});
-    RandomSequence random(3);
-    try {
-        ChooseScreens(targets, {}, random);
-        FAIL() << "no failure";
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.number(), 9);
+TEST(ChooseScreens, NegativeLastCopiedStartsTheRotationOver) {
+    for (int stored : {-1, -3, -32768}) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 0, 1, stored, {"A.BBS", "B.BBS"});  // sequential
+        targets[1] = Target(1, 0, 0, stored, {"A.BBS", "B.BBS"});  // random
+        RandomSequence random(3);
+        Chosen chosen = ChooseScreens(targets, {}, random);
+        EXPECT_EQ(targets[0].last_copied, 1) << stored;
+        EXPECT_EQ(Trim(chosen[0]), "A.BBS") << stored;
+        EXPECT_TRUE(targets[1].last_copied == 1 || targets[1].last_copied == 2) << stored;
     }
 }
 
@@ -148,6 +150,8 @@ TEST(CollectToday, OnlyHolidaysThatAreOnAndFallToday) {
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
+        EXPECT_EQ(f.DetailLine(),
+                  "ORBENT.DAT: record 1 is an 11th holiday on today's date; at most 10 fit, one for each target");
     }
 }
 
@@ -177,6 +181,27 @@ TEST(ChooseForDay, DatesTheDatabaseForTheGivenDay) {
         EXPECT_EQ(Trim(chosen[0]), c.holiday.empty() ? "ROT.BBS" : c.holiday)
             << c.day.year << "-" << c.day.month << "-" << c.day.day;
         EXPECT_EQ(targets[0].last_copied, c.holiday.empty() ? 1 : 0);
+    }
+}
+
+TEST(ChooseForDay, TheMovableFeastsOf2026) {
+    std::vector<HolidayRecord> feasts;
+    for (const orb::testing::MovableFeast& f : orb::testing::kMovableFeasts)
+        feasts.push_back(Holiday(f.title, kInternal, 0, 0));
+    const std::vector<HolidayRecord> db = Database(feasts);
+    struct Case {
+        Date day;
+        std::string first, second;  // what the two flagged targets show
+    };
+    for (const Case& c : {Case{{2026, 4, 5}, "EASTER.BBS", "ROT.BBS"},
+                          Case{{2026, 4, 2}, "MAUNDY.BBS", "PASSOVER.BBS"},  // the later holiday first
+                          Case{{2026, 12, 5}, "HANUKKAH.BBS", "ROT.BBS"}, Case{{2026, 4, 4}, "ROT.BBS", "ROT.BBS"}}) {
+        Targets targets = AllOff();
+        targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
+        targets[1] = Target(1, 1, 1, 0, {"ROT.BBS"});
+        Chosen chosen = ChooseForDay(targets, &db, c.day, 0);
+        EXPECT_EQ(Trim(chosen[0]), c.first) << c.day.month << "/" << c.day.day;
+        EXPECT_EQ(Trim(chosen[1]), c.second) << c.day.month << "/" << c.day.day;
     }
 }
 

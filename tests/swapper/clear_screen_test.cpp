@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/failure.h"
 
 namespace orb::swapper {
 namespace {
@@ -28,7 +27,7 @@ TEST(WithHeaderLine, LineEndsAndTheEndOfFileMark) {
         std::string out;
     } cases[] = {
         {"one line", "old\r\n", "H\r\n"},
-        {"one line without an end", "old", "H\r\n"},
+        {"no line end at all: the header goes in front", "old", "H\r\nold\r\n"},
         {"CR LF", "old\r\ntwo\r\nthree\r\n", "H\r\ntwo\r\nthree\r\n"},
         {"lone LF", "old\ntwo\nthree\n", "H\r\ntwo\r\nthree\r\n"},
         {"lone CR", "old\rtwo\rthree\r", "H\r\ntwo\r\nthree\r\n"},
@@ -39,23 +38,19 @@ TEST(WithHeaderLine, LineEndsAndTheEndOfFileMark) {
         {"last line before Ctrl-Z gets its end", "old\r\ntwo" + sauce, "H\r\ntwo\r\n" + sauce},
         {"CR before Ctrl-Z, LF after it", "old\r\x1A\n", "H\r\n\x1A\n"},
         {"nothing before Ctrl-Z", sauce, "H\r\n" + sauce},
+        {"art without a line end before Ctrl-Z", "\x1b[1;33m" + std::string(800, '\xDB') + sauce,
+         "H\r\n\x1b[1;33m" + std::string(800, '\xDB') + "\r\n" + sauce},
+        {"a line end only after Ctrl-Z", "art\x1A\r\n", "H\r\nart\r\n\x1A\r\n"},
         {"high bytes untouched", "old\r\n\xC9\xCD\xBB\x1b[1;33m\r\n", "H\r\n\xC9\xCD\xBB\x1b[1;33m\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(Rewrite(c.in, "H"), c.out) << c.what;
 }
 
-TEST(WithHeaderLine, FiftyLinesBeforeTheMarkAndNoMore) {
-    EXPECT_EQ(Rewrite(Lines(50), "H"), "H\r\n" + Lines(50).substr(Lines(1).size()));
-    EXPECT_NO_THROW(Rewrite(Lines(50, "\n") + "\x1A" + Lines(80)));  // lines after the mark do not count
-    EXPECT_NO_THROW(Rewrite(Lines(49) + "fifty without end"));
-    for (const std::string& screen : {Lines(51), Lines(50) + "x", Lines(51, "\r") + "\x1A"}) {
-        try {
-            Rewrite(screen);
-            FAIL() << "no failure";
-        } catch (const Failure& f) {
-            EXPECT_EQ(f.number(), 9);
-        }
-    }
+TEST(WithHeaderLine, AnyNumberOfLines) {
+    const std::string sauce = std::string("\x1A") + "SAUCE00" + std::string(121, ' ');
+    const std::string ansi = Lines(200) + sauce;
+    EXPECT_EQ(Rewrite(ansi, "H"), "H\r\n" + ansi.substr(Lines(1).size()));
+    EXPECT_EQ(Rewrite(Lines(5000, "\n") + "last", "H"), "H\r\n" + Lines(5000).substr(Lines(1).size()) + "last\r\n");
 }
 
 TEST(Headers, ByPackage) {

@@ -169,7 +169,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
          0,
          {"!LOGON!", "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2},
          {"LOGON.BBS"},
-         "@CLS@@0F@\r\n"},
+         "@CLS@@0F@\r\n" + ten_mib + "\r\n"},
         {"an archive screen of 10 MiB with no line end",
          [&](WorkDir& w) {
              Zip(w, {{"XMAS.BBS", ten_mib}});
@@ -177,7 +177,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
          0,
          {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
          {"LOGON.BBS"},
-         "@CLS@@0F@\r\n"},
+         "@CLS@@0F@\r\n" + ten_mib + "\r\n"},
         {"a display file that is a link to a file outside",
          [](WorkDir& w) {
              fs::remove(w.display() / "LOGON.BBS");

@@ -151,17 +151,6 @@ TEST_F(SwapTargetTest, ClearScreenProgressLinesForEveryTypeButOnlyTextScreensCha
     EXPECT_TRUE(out.Has("Adding 'CLS' to XMAS.RIP..."));
 }
 
-TEST_F(SwapTargetTest, FiftyFirstLineStopsTheRunWithTheScreenAsCopied) {
-    std::string long_screen;
-    for (int i = 1; i <= 51; ++i) long_screen += "line " + std::to_string(i) + "\r\n";
-    work.Screen("LONG.BBS", long_screen);
-    work.Display("LOGON.BBS", "old");
-    work.bbs_type = 2;
-    EXPECT_EQ(Failure("LONG.BBS"), 9);
-    EXPECT_EQ(Shown("LOGON.BBS"), long_screen);
-    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"});  // no temporary file left beside it
-}
-
 TEST_F(SwapTargetTest, ReplacedDisplayFileIsNeverMissing) {
     // The old file is swapped out in one step: its inode goes only when the new one is in.
     work.Screen("XMAS.BBS", "new\r\n");

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "common/data_files.h"
+#include "tests/support/movable_feasts.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
 #include "tests/swapper/zip_support.h"
@@ -140,14 +141,6 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.WriteDataFiles();
          },
          {"!LOGON!", " You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   "}},
-        {"a 51-line screen",
-         [](testing::WorkDir& w) {
-             std::string text;
-             for (int i = 0; i < 51; ++i) text += "line\r\n";
-             w.Screen("ROT.BBS", text);
-         },
-         {"!LOGON!", "Copied screens/ROT.BBS to display/LOGON.BBS", "One moment please...",
-          "Adding 'CLS' to ROT.BBS...", "Error  9 "}},
         {"eleven holidays today",
          [](testing::WorkDir& w) {
              w.targets[0].flagged = 1;
@@ -155,7 +148,8 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.holidays = Database(eleven);
              w.WriteDataFiles();
          },
-         {"Error  9 "}},
+         {"Error  9 ",
+          "ORBENT.DAT: record 12 is an 11th holiday on today's date; at most 10 fit, one for each target"}},
         {"a holiday count above 400",
          [](testing::WorkDir& w) {
              w.targets[0].flagged = 1;
@@ -163,7 +157,7 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.holidays[0].month = 401;
              w.WriteDataFiles();
          },
-         {"Error  9 "}},
+         {"Error  9 ", "ORBENT.DAT: record 1 counts 401 holidays; the file holds at most 400"}},
         {"Target directory missing",
          [](testing::WorkDir& w) { std::filesystem::remove_all(w.display()); },
          {"!LOGON!", "Error  76 ", "display: the directory does not exist"}},
@@ -280,27 +274,42 @@ TEST_F(OrbentTest, ClearScreenLineOfEveryPackage) {
     }
 }
 
-TEST_F(OrbentTest, FiftyLinesAreRewrittenFiftyOneStopTheRun) {
-    std::string fifty;
-    for (int i = 1; i <= 50; ++i) fifty += "line " + std::to_string(i) + "\n";
-    work.Screen("FIFTY.BBS", fifty + "\x1a" + fifty);  // lines after the end-of-file mark do not count
-    work.Screen("MORE.BBS", fifty + "line 51");
-    work.targets[0] = MakeTarget("ONE", 1, 0, 1, 0, {"FIFTY.BBS"});
-    work.targets[1] = MakeTarget("TWO", 1, 0, 1, 0, {"MORE.BBS"});
-    work.targets[2] = MakeTarget("THREE", 1, 0, 1, 0, {"FIFTY.BBS"});
+TEST_F(OrbentTest, LongScreensAndScreensWithoutALineEndKeepAllTheirArt) {
+    const std::string sauce = "\x1a" "SAUCE00" + std::string(121, ' ');
+    std::string tall = "\x1b[2J\r\n";
+    for (int i = 2; i <= 200; ++i) tall += "\x1b[1;3" + std::to_string(i % 8) + "m row " + std::to_string(i) + "\r\n";
+    const std::string wrapped = "\x1b[0;44m" + std::string(800, '\xdb');  // ten rows of 80 columns
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"TALL.SCR", tall + sauce}});
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.Screen("WRAPPED.SCR", wrapped + sauce);
+    work.targets[0] = MakeTarget("ONE", 1, 0, 1, 0, {"TALL.SCR"});
+    work.targets[1] = MakeTarget("TWO", 1, 0, 1, 0, {"WRAPPED.SCR"});
     work.WriteDataFiles();
-    const std::vector<std::uint8_t> before = SwapDat();
 
     OrbentRun run = Run();
 
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(lines.back(), "Error  9 ");
-    std::string rewritten = ReadText(work.display() / "ONE.BBS");
-    EXPECT_EQ(rewritten.substr(0, 17), "@CLS@@0F@\r\nline 2");
-    EXPECT_EQ(std::count(rewritten.begin(), rewritten.end(), '\r'), 50);
-    EXPECT_EQ(Shown("TWO.BBS"), fifty + "line 51");                 // as copied
-    EXPECT_EQ(work.DisplayNames(), (Lines{"ONE.BBS", "TWO.BBS"}));  // THREE never reached
-    EXPECT_EQ(SwapDat(), before);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Shown("ONE.SCR"), "@CLS@\x1b[0;1m\r\n" + tall.substr(tall.find('\n') + 1) + sauce);
+    EXPECT_EQ(Shown("TWO.SCR"), "@CLS@\x1b[0;1m\r\n" + wrapped + "\r\n" + sauce);
+    EXPECT_EQ(LoadTargets(work.path() / kTargetsFile)[1].last_copied, 1);  // SWAP.DAT written
+}
+
+TEST_F(OrbentTest, MoreThan400DatesOnAFridayThe13th) {
+    // The count record, 398 fixed days and every Friday the 13th (three in 2026): 401 dates.
+    std::vector<HolidayRecord> records;
+    for (int i = 0; i < 398; ++i) records.push_back(MakeHoliday("Day", "DAY.BBS", kConstant, i % 12 + 1, i % 12 + 1));
+    records.push_back(MakeHoliday("Friday the 13th", "QZ3074.BBS", kInternal));
+    work.holidays = Database(records);
+    work.Screen("QZ3074.BBS", "first\r\nspooky\r\n");
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"ROT.BBS"});
+    work.WriteDataFiles();
+    OrbentOptions options;
+    options.when = "2026-11-13 03:00:00";
+
+    OrbentRun run = Run(options);
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\nspooky\r\n");
 }
 
 TEST_F(OrbentTest, ArchiveAndLooseScreens) {
@@ -332,6 +341,62 @@ TEST_F(OrbentTest, ArchiveAndLooseScreens) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D is left without it."),
               lines.end());
+}
+
+// The fourteen movable feasts in column order, each with a loose screen named after it: the nights
+// of 2026 they fall on, as the program dates them on its own clock.
+TEST_F(OrbentTest, MovableFeastsOnTheirNightsOf2026) {
+    std::vector<HolidayRecord> feasts;
+    for (const orb::testing::MovableFeast& f : orb::testing::kMovableFeasts) {
+        feasts.push_back(MakeHoliday(f.name, f.title, kInternal));
+        work.Screen(f.title, std::string("first\r\n") + f.name + "\r\n");
+    }
+    work.Screen("PLAIN.BBS", "first\r\nplain\r\n");
+    work.holidays = Database(feasts);
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"PLAIN.BBS"});
+    work.targets[1] = MakeTarget("WELCOME", 1, 1, 1, 0, {"PLAIN.BBS"});
+    work.WriteDataFiles();
+    struct Night {
+        const char* when;
+        std::string logon, welcome;
+    };
+    for (const Night& n : {Night{"2026-04-05 03:00:00", "Easter", "plain"},
+                           Night{"2026-04-02 03:00:00", "Maundy Thursday", "Passover"},
+                           Night{"2026-12-05 03:00:00", "Hanukkah", "plain"}}) {
+        OrbentOptions options;
+        options.when = n.when;
+        OrbentRun run = Run(options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\n" + n.logon + "\r\n") << n.when;
+        EXPECT_EQ(Shown("WELCOME.BBS"), "@CLS@@0F@\r\n" + n.welcome + "\r\n") << n.when;
+    }
+}
+
+TEST_F(OrbentTest, NamesWithCodePage437LettersFindTheirFilesAsText) {
+    // The data files hold "FêTE", "CAFÉ" and "PéPé" in code page 437; the files are named in UTF-8,
+    // and the archive holds one entry flagged UTF-8 and one in code page 437.
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"f\xc3\xaate.scr", "zip f\xc3\xaate\r\n"},
+                                              {"caf\x82.bbs", "zip caf\x82\r\n"}});
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.graphic_support = 0;
+    work.bbs_type = 1;
+    work.Screen("f\xc3\xaate.bbs", "loose f\xc3\xaate\r\n");
+    work.targets[0] = MakeTarget("A", 1, 0, 1, 0, {"F\x88TE.BBS"});
+    work.targets[1] = MakeTarget("B", 1, 0, 1, 0, {"F\x88TE.SCR"});
+    work.targets[2] = MakeTarget("C", 1, 0, 1, 0, {"CAF\x90.BBS"});
+    work.targets[3] = MakeTarget("P\x82P\x82", 1, 0, 1, 0, {"F\x88TE.BBS"});
+    work.Display("p\xc3\xa9p\xc3\xa9.bbs", "old");
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Shown("A.BBS"), "loose f\xc3\xaate\r\n");
+    EXPECT_EQ(Shown("B.SCR"), "zip f\xc3\xaate\r\n");
+    EXPECT_EQ(Shown("C.BBS"), "zip caf\x82\r\n");
+    EXPECT_EQ(Shown("p\xc3\xa9p\xc3\xa9.bbs"), "loose f\xc3\xaate\r\n");  // keeps the name it had
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS", "p\xc3\xa9p\xc3\xa9.bbs"}));
 }
 
 TEST_F(OrbentTest, GraphicCompanions) {

@@ -44,6 +44,7 @@ struct Command {
             "ASAN_OPTIONS=verify_asan_link_order=0",
             options.terminal ? "TERM=xterm-256color" : "TERM=dumb",
         };
+        env.insert(env.end(), options.env.begin(), options.env.end());
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         for (std::string& e : env) envp.push_back(e.data());

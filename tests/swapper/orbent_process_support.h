@@ -18,6 +18,7 @@ struct OrbentOptions {
     bool terminal = false;                     // run on a pseudo-terminal
     long file_size_limit = -1;                 // RLIMIT_FSIZE in bytes, -1 for none
     std::vector<std::string> args;
+    std::vector<std::string> env;  // more environment variables, NAME=value
     // A directory the run sees read-only (a read-only bind mount in a mount namespace of its own).
     // Where that is not permitted the run ends with kCannotMount, the reason in its output.
     std::filesystem::path read_only_dir;

@@ -173,8 +173,38 @@ TEST(EntryIndexTest, EveryLetterMatchesItsOtherCaseAtEveryPlaceInAName) {
         const std::string upper = ToUpper(names[i]);
         std::optional<std::size_t> found = index.Find(upper);
         ASSERT_TRUE(found.has_value()) << i;
-        EXPECT_TRUE(EqualsIgnoreCase(names[*found], upper)) << i;
+        EXPECT_EQ(CaselessNameKey(names[*found], NameEncoding::kCp437),
+                  CaselessNameKey(upper, NameEncoding::kCp437))
+            << i;
     }
+}
+
+TEST(EntryIndexTest, NamesSpellingTheSameTextInEitherEncoding) {
+    // "fête" and "café" in code page 437 ("f\x88te", "caf\x82") and in UTF-8.
+    struct Entry {
+        std::string_view name;
+        NameEncoding encoding;
+    };
+    const std::vector<Entry> entries = {
+        {"f\xc3\xaate.bbs", NameEncoding::kCp437},  // not flagged: these bytes spell "f├¬te.bbs"
+        {"a/f\xc3\xaate.bbs", NameEncoding::kUtf8},
+        {"F\x88TE.BBS", NameEncoding::kCp437},
+        {"CAF\xc3\x89.SCR", NameEncoding::kUtf8},
+        {"caf\x82.scr", NameEncoding::kCp437},
+        {"\x82t\xe9.bbs", NameEncoding::kUtf8},  // flagged, but not UTF-8: read as code page 437
+        {"fete.bbs", NameEncoding::kCp437},
+    };
+    EntryIndex index(
+        entries.size(), [&](std::size_t i) { return entries[i].name; },
+        [&](std::size_t i) { return entries[i].encoding; });
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> entry;
+    } cases[] = {{"F\x88TE.BBS", 2},         {"f\x88te.bbs", 1},  {"F\x88te.Bbs", 1},
+                 {"f\xc3\xaate.bbs", 0},     {"CAF\x90.SCR", 3},  {"caf\x82.scr", 4},
+                 {"CAF\x82.SCR", 3},         {"\x90T\xe9.BBS", 5}, {"FETE.BBS", 6},
+                 {"F\x89TE.BBS", {}}};
+    for (const Case& c : cases) EXPECT_EQ(index.Find(c.name), c.entry) << c.name;
 }
 
 class ZipDirectoryTest : public ::testing::Test {
@@ -264,6 +294,19 @@ TEST_F(ZipDirectoryTest, DataDescriptorsAreReadThroughTheCentralDirectory) {
     EXPECT_TRUE(quick.read_quickly());
     EXPECT_EQ(quick.Fetch("logon.rip").bytes, Bytes({'s', 't', 'o', 'r', 'e', 'd', ' ', 'r', 'i', 'p'}));
     ExpectSameBothWays(file, {"LOGON.BBS", "LOGON.RIP", "NEWS.BBS"}, "data descriptors");
+}
+
+TEST_F(ZipDirectoryTest, CodePage437AndUtf8NamesReadTheSameBothWays) {
+    // "café" in code page 437, unflagged, and "fête" flagged UTF-8 (which libzip reads whole).
+    const std::vector<std::string> titles = {"CAF\x90.BBS", "caf\x82.bbs", "F\x88TE.SCR", "FETE.SCR"};
+    Archive({{"dir/caf\x82.bbs", "caf\x82"}, {"PLAIN.BBS", "plain"}});
+    EXPECT_TRUE(ScreenArchive(file).read_quickly());
+    EXPECT_EQ(ScreenArchive(file).Fetch("CAF\x90.BBS").name, "dir/caf\x82.bbs");
+    ExpectSameBothWays(file, titles, "code page 437 names");
+
+    Archive({{"dir/caf\x82.bbs", "caf\x82"}, {"f\xc3\xaate.scr", "f\xc3\xaate"}});
+    EXPECT_EQ(ScreenArchive(file).Fetch("F\x88TE.SCR").name, "f\xc3\xaate.scr");
+    ExpectSameBothWays(file, titles, "a UTF-8 name");
 }
 
 // Damaged and hostile archives: the quick reader refuses what it should not index, and the run

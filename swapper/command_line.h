@@ -1,0 +1,29 @@
+// orbent's options. The nightly run takes none; the others ask for a report that changes nothing.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace orb::swapper {
+
+struct CommandLine {
+    enum class Action { kRun, kHelp, kVersion, kCalendar };
+    Action action = Action::kRun;
+    std::optional<int> year;                // --calendar YEAR
+    bool json = false;                      // --json: one JSON document
+    std::optional<std::string> render_dir;  // --render DIR: pictures of the screens
+    std::string error;                      // a usage error, for the message; empty when none
+};
+
+inline constexpr int kFirstCalendarYear = 1901;
+inline constexpr int kLastCalendarYear = 2099;
+
+// `args` without the program name.
+CommandLine ParseCommandLine(std::span<const char* const> args);
+
+inline constexpr const char* kUsage =
+    "usage: orbent [--help | --version]\n"
+    "       orbent --calendar [YEAR] [--json] [--render DIR]";
+
+}  // namespace orb::swapper

@@ -1,0 +1,48 @@
+// Pictures of text screens as a caller would see them, drawn with libansilove in the PC's code
+// page 437 font. The library (and the fifty-odd libraries it pulls in) is loaded only when a
+// picture is asked for, so that the nightly run starts as fast as ever.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace orb::swapper {
+
+inline constexpr const char* kAnsiloveLibrary = "libansilove.so.1";
+inline constexpr int kDefaultColumns = 80;
+
+struct Picture {
+    std::vector<std::uint8_t> png;
+    int columns = kDefaultColumns;  // from the screen's SAUCE record, else 80
+    bool ice_colours = false;       // from the SAUCE record
+};
+
+class ScreenPainter {
+  public:
+    // Loads libansilove; nothing when it cannot be loaded, with `why` saying so in one line.
+    static std::unique_ptr<ScreenPainter> Load(std::string& why);
+    ~ScreenPainter();
+    ScreenPainter(const ScreenPainter&) = delete;
+    ScreenPainter& operator=(const ScreenPainter&) = delete;
+
+    // The picture of `screen`, the bytes a caller is sent (as installed, clear-screen line
+    // included), for BBS package `bbs_type`: its clear-screen code removed and its colour codes
+    // shown as their colours. Throws std::runtime_error saying why when it cannot be drawn.
+    Picture Draw(std::span<const std::uint8_t> screen, int bbs_type) const;
+
+  private:
+    struct Api;
+    explicit ScreenPainter(std::unique_ptr<Api> api);
+    std::unique_ptr<Api> api_;
+};
+
+// Draws `screen` and writes the PNG whole as `png_file` (never half written). Throws
+// std::runtime_error when the screen cannot be drawn, orb::Failure when the file cannot be written.
+Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, int bbs_type,
+                     const std::filesystem::path& png_file);
+
+}  // namespace orb::swapper

@@ -1,0 +1,109 @@
+// The pieces the reports are made of: the JSON writer, the SAUCE reader and the translation of
+// the BBS packages' colour codes.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "swapper/json_writer.h"
+#include "swapper/package_colours.h"
+#include "swapper/sauce.h"
+
+namespace orb::swapper {
+namespace {
+
+TEST(JsonWriter, WritesMembersInOrderEscapedAndAsUtf8) {
+    JsonWriter json;
+    json.BeginObject()
+        .Member("b", "say \"hi\"\\ \x84t\xe9")  // code page 437: a umlaut, Greek theta
+        .Member("a", -3)
+        .Key("list")
+        .BeginArray()
+        .Bool(true)
+        .Null()
+        .BeginObject()
+        .EndObject()
+        .BeginArray()
+        .EndArray()
+        .Utf8String("tab\tnl\n\x01")
+        .EndArray()
+        .EndObject();
+    EXPECT_EQ(json.Finish(),
+              "{\n  \"b\": \"say \\\"hi\\\"\\\\ \xc3\xa4t\xce\x98\",\n  \"a\": -3,\n  \"list\": [\n    true,\n    null,\n"
+              "    {},\n    [],\n    \"tab\\tnl\\n\\u0001\"\n  ]\n}\n");
+}
+
+TEST(JsonWriter, RefusesMisuse) {
+    EXPECT_THROW(JsonWriter().BeginObject().Number(1), std::logic_error);       // a value without a name
+    EXPECT_THROW(JsonWriter().BeginArray().Key("a"), std::logic_error);         // a name in an array
+    EXPECT_THROW(JsonWriter().BeginObject().EndArray(), std::logic_error);      // the wrong close
+    EXPECT_THROW(JsonWriter().BeginObject().Finish(), std::logic_error);        // left open
+    EXPECT_THROW(JsonWriter().Number(1).Number(2), std::logic_error);           // two documents
+}
+
+std::vector<std::uint8_t> WithSauce(std::string art, int data_type, int width, int flags) {
+    std::vector<std::uint8_t> file(art.begin(), art.end());
+    file.push_back(0x1A);
+    std::vector<std::uint8_t> record(128, ' ');
+    std::string id = "SAUCE00";
+    std::copy(id.begin(), id.end(), record.begin());
+    record[90] = static_cast<std::uint8_t>(art.size());
+    record[91] = record[92] = record[93] = 0;
+    record[94] = static_cast<std::uint8_t>(data_type);
+    record[95] = 1;
+    record[96] = static_cast<std::uint8_t>(width & 0xff);
+    record[97] = static_cast<std::uint8_t>(width >> 8);
+    record[98] = 25;
+    record[99] = 0;
+    record[104] = 0;
+    record[105] = static_cast<std::uint8_t>(flags);
+    file.insert(file.end(), record.begin(), record.end());
+    return file;
+}
+
+TEST(Sauce, ReadsWidthAndIceColoursFromTheLastRecord) {
+    std::optional<Sauce> s = ParseSauce(WithSauce("art", 1, 132, 1));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Columns(), 132);
+    EXPECT_TRUE(s->IceColours());
+    EXPECT_EQ(s->file_size, 3u);
+    EXPECT_EQ(ParseSauce(WithSauce("art", 1, 80, 0))->IceColours(), false);
+    EXPECT_EQ(ParseSauce(WithSauce("art", 3, 640, 0))->Columns(), 0);  // a bitmap: no character width
+
+    std::vector<std::uint8_t> shifted = WithSauce("art", 1, 80, 0);
+    shifted.push_back('x');  // the record is not the last 128 bytes
+    EXPECT_FALSE(ParseSauce(shifted));
+    EXPECT_FALSE(ParseSauce(std::vector<std::uint8_t>{'S', 'A', 'U', 'C', 'E'}));
+}
+
+std::string Ansi(const std::string& screen, int bbs_type) {
+    return PackageCodesToAnsi(std::vector<std::uint8_t>(screen.begin(), screen.end()), bbs_type);
+}
+
+TEST(PackageColours, EachPackagesCodesBecomeAnsiColours) {
+    const std::string kBrightWhiteOnBlack = "\x1b[0;1;37;40m";
+    struct Case {
+        int bbs_type;
+        std::string screen;
+        std::string shown;
+    } cases[] = {
+        {2, "@CLS@@0F@Hi", kBrightWhiteOnBlack + "Hi"},
+        {2, "@cls@@1e@x", "\x1b[0;1;33;44mx"},        // letter case of the codes ignored
+        {2, "@9C@x", "\x1b[0;1;5;31;44mx"},           // a bright background is the blink bit
+        {2, "a@GG@b@0F", "a@GG@b@0F"},                // not codes
+        {2, "|15@X1F", "|15@X1F"},                    // other packages' codes stay
+        {5, "@cls@@x0F!", kBrightWhiteOnBlack + "!"},
+        {5, "@X47z@X4", "\x1b[0;37;41mz@X4"},
+        {3, "@7|15|16A", "\x1b[0;1;37;40m\x1b[0;1;37;40mA"},
+        {3, "|04|17r|25b", "\x1b[0;31;40m\x1b[0;31;44mr\x1b[0;5;31;44mb"},
+        {3, "|32|1x", "|32|1x"},
+        {1, "@CLS@@0F@", "@CLS@@0F@"},                // Disabled: no codes at all
+        {4, "@CLS@@0F@x", "@0F@x"},                   // Spitfire clears, has no colour codes
+        {2, "@0F@a\x1a@0F@SAUCE", kBrightWhiteOnBlack + "a"},  // nothing past the Ctrl-Z
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ansi(c.screen, c.bbs_type), c.shown) << c.screen;
+}
+
+}  // namespace
+}  // namespace orb::swapper
