@@ -1,6 +1,7 @@
 # Front door: `make test` and `make demo`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?=
@@ -8,7 +9,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 10
 
 .PHONY: all deps configure build test unit-tests check-sanitize fuzz fuzz-smoke reliability-report demo bench \
-        clean install
+        clean install package
 
 all: build
 
@@ -58,5 +59,13 @@ bench: build
 install: build
 	cmake --install $(BUILD)
 
+# A Debian package (CPack) of a release build for /usr: the programs, their manual pages, the
+# starter kit and the systemd units; it lands in $(PACKAGE_BUILD)/.
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+	    $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD) build-fuzz

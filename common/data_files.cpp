@@ -87,28 +87,64 @@ std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::siz
     return out;
 }
 
-void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes) {
-    mode_t mode = 0666 & ~0022;
-    struct stat st {};
-    bool existed = ::stat(file.c_str(), &st) == 0;
-    if (existed) mode = st.st_mode & 07777;
+namespace {
 
+// Writes `bytes` to a new temporary file beside `file`, flushed to disk, with `mode`; returns
+// its name. The caller renames or links it into place.
+std::string WriteTemporary(const std::filesystem::path& file, Bytes bytes, mode_t mode, bool must_chmod) {
     std::string temp = (DirectoryOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
     int raw = ::mkstemp(temp.data());
     if (raw < 0) RaiseErrno(file);
     Fd fd(raw);
     try {
         WriteAll(fd.get(), bytes.data(), bytes.size(), file);
-        if (::fchmod(fd.get(), mode) != 0 && existed) RaiseErrno(file);
+        if (::fchmod(fd.get(), mode) != 0 && must_chmod) RaiseErrno(file);
         // The content is on disk before the rename makes it the file: a crash leaves the old
         // file or the whole new one.
         if (::fdatasync(fd.get()) != 0) RaiseErrno(file);
         if (fd.Close() != 0) RaiseErrno(file);
-        if (::rename(temp.c_str(), file.c_str()) != 0) RaiseErrno(file);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
+    return temp;
+}
+
+}  // namespace
+
+void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes) {
+    mode_t mode = 0666 & ~0022;
+    struct stat st {};
+    bool existed = ::stat(file.c_str(), &st) == 0;
+    if (existed) mode = st.st_mode & 07777;
+
+    std::string temp = WriteTemporary(file, bytes, mode, existed);
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        int err = errno;
+        ::unlink(temp.c_str());
+        throw FailureFromErrno(err, file.string());
+    }
+}
+
+bool AtomicCreateFile(const std::filesystem::path& file, Bytes bytes) {
+    std::string temp = WriteTemporary(file, bytes, 0666 & ~0022, false);
+    // A hard link never replaces an existing name, so a file that appeared meanwhile is kept.
+    int rc = ::link(temp.c_str(), file.c_str());
+    int err = rc == 0 ? 0 : errno;
+    if (rc != 0 && (err == EPERM || err == EOPNOTSUPP || err == ENOSYS)) {
+        // A file system without hard links (FAT): test, then rename.
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) == 0) {
+            err = EEXIST;
+        } else {
+            rc = ::rename(temp.c_str(), file.c_str());
+            err = rc == 0 ? 0 : errno;
+        }
+    }
+    ::unlink(temp.c_str());
+    if (err == EEXIST) return false;
+    if (err != 0) throw FailureFromErrno(err, file.string());
+    return true;
 }
 
 void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes) {
@@ -179,14 +215,18 @@ Targets LoadTargets(const std::filesystem::path& file) {
     return targets;
 }
 
-void SaveTargets(const Targets& targets, const std::filesystem::path& file) {
+std::vector<std::uint8_t> EncodeTargets(const Targets& targets) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(TargetRecord::kSize * kTargetCount);
     for (const TargetRecord& t : targets) {
         auto record = t.Encode();
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    AtomicOverwritePrefix(file, bytes);
+    return bytes;
+}
+
+void SaveTargets(const Targets& targets, const std::filesystem::path& file) {
+    AtomicOverwritePrefix(file, EncodeTargets(targets));
 }
 
 }  // namespace orb

@@ -36,6 +36,8 @@ void SaveHolidays(const std::vector<HolidayRecord>& holidays, const std::filesys
 
 Targets LoadTargets(const std::filesystem::path& file = kTargetsFile);
 void SaveTargets(const Targets& targets, const std::filesystem::path& file = kTargetsFile);
+// The ten records as SWAP.DAT holds them.
+std::vector<std::uint8_t> EncodeTargets(const Targets& targets);
 
 // Reads up to `length` bytes from the start of `file` (fewer when the file is shorter).
 std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length);
@@ -46,5 +48,9 @@ void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes);
 
 // Replaces the whole content of `file` atomically (a temporary file beside it, fsync, rename).
 void AtomicWriteFile(const std::filesystem::path& file, Bytes bytes);
+
+// Creates `file` whole in one step, never replacing anything: false (and nothing written) when a
+// file of that name exists already, also one that appears while the new one is being written.
+bool AtomicCreateFile(const std::filesystem::path& file, Bytes bytes);
 
 }  // namespace orb

@@ -1,10 +1,21 @@
 #include "config/failure_handler.h"
 
+#include "common/data_files.h"
+#include "common/starter_kit.h"
 #include "config/mouse_cursor.h"
 #include "ui/choose_box.h"
 #include "ui/ok_box.h"
 
 namespace orb::config {
+
+std::vector<std::string> WaysToAHolidayDatabase() {
+    std::vector<std::string> lines = {"To begin with the starter holidays and screens, make a new working directory:",
+                                      "orbent --init DIR --display DISPLAY-DIR"};
+    if (std::optional<std::filesystem::path> kit = FindStarterKit())
+        lines.push_back("or copy the starter holiday database into this one: cp " + (*kit / kHolidaysFile).string() +
+                        " .");
+    return lines;
+}
 
 bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
     for (;;) {
@@ -38,6 +49,7 @@ void HandleFailure(ProgramState& state, const Failure& failure) {
         ui::OkBox(state.console, 8, 20, 12, 1, 15, line1, line2, shadow, state.mouse_present, 1);
         HideMouse(state);
         end.lines.push_back("You are missing ORBENT.DAT from the ORBENT working directory.");
+        for (std::string& line : WaysToAHolidayDatabase()) end.lines.push_back(std::move(line));
         throw end;
     }
 

@@ -26,6 +26,10 @@ bool RunPrintStep(ProgramState& state, const std::function<void()>& step);
 // The handler for every failure that is not a printer fault: shows the mouse cursor, then 254
 // gives the missing-database OK box and other numbers write "Error " and the number (and the file
 // and reason of a platform failure) at the cursor; always ends by throwing ProgramEnd.
+// What the lines after a missing holiday database offer: `orbent --init`, and the installed
+// starter ORBENT.DAT when there is one.
+std::vector<std::string> WaysToAHolidayDatabase();
+
 [[noreturn]] void HandleFailure(ProgramState& state, const Failure& failure);
 
 }  // namespace orb::config

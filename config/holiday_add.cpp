@@ -1,4 +1,5 @@
-// The add sequence: name, screen title, lock, on/off, type, month, day (and week), shift.
+#include "config/holiday_add.h"
+
 #include "common/calendar.h"
 #include "common/utilities.h"
 #include "config/holiday_choosers.h"

@@ -9,6 +9,7 @@
 #include "common/utilities.h"
 #include "config/dated_list.h"
 #include "config/file_failure_notice.h"
+#include "config/holiday_add.h"
 #include "config/holiday_choosers.h"
 #include "config/holiday_form.h"
 #include "config/holiday_list.h"

@@ -1,15 +1,11 @@
-// Creating one holiday through a sequence of prompts, and changing an existing one through its
-// form of nine fields, refusing what the record's type or its Author Lock forbids. Both keep the
-// holiday's dated entry and its list row up to date.
+// Changing an existing holiday through its form of nine fields, refusing what the record's type or
+// its Author Lock forbids, and keeping the holiday's dated entry and its list row up to date (the
+// add sequence does the same through the last two).
 #pragma once
 
 #include "config/program_state.h"
 
 namespace orb::config {
-
-// Adds one holiday at the end of the database and of the list, or nothing when the user backs
-// out (an empty name or ESC in a chooser). A full database is refused with a notice.
-void AddHoliday(ProgramState& state);
 
 // The form of list row `row`; open until OK or ESC in one of its choosers.
 void HolidayForm(ProgramState& state, int row);

@@ -4,7 +4,6 @@
 
 #include "common/utilities.h"
 #include "config/mouse_cursor.h"
-#include "config/target_editor.h"
 #include "ui/edit_field.h"
 #include "ui/scroll_tag.h"
 
@@ -59,6 +58,10 @@ std::string EditScreen(ProgramState& state, int s, const std::string& text) {
 }
 
 }  // namespace
+
+std::string TargetTitle(int target) {
+    return " Target File # " + std::to_string(target) + " ";
+}
 
 void PackScreens(ScreenTexts& texts) {
     for (int pass = 0; pass < kScreens; ++pass)

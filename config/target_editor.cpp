@@ -150,10 +150,6 @@ bool Confirm(ProgramState& state, const std::string& line1) {
 
 }  // namespace
 
-std::string TargetTitle(int target) {
-    return " Target File #" + NumberText(target) + " ";
-}
-
 void TargetEditor(ProgramState& state) {
     LoadOrCreate(state);
 

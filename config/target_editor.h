@@ -1,8 +1,6 @@
 // The target-file editor: item 2 of the main menu, the ten targets of SWAP.DAT.
 #pragma once
 
-#include <string>
-
 #include "config/program_state.h"
 
 namespace orb::config {
@@ -10,8 +8,5 @@ namespace orb::config {
 // Reads SWAP.DAT (writing ten blank records at once when it is missing or empty), runs the target
 // list and forms, and writes the file back only after a confirmed save.
 void TargetEditor(ProgramState& state);
-
-// " Target File # 3 ": the number with the blank the console prints for its sign, and one after.
-std::string TargetTitle(int target);
 
 }  // namespace orb::config

@@ -24,6 +24,7 @@ CommandLine ParseCommandLine(std::span<const char* const> args);
 
 inline constexpr const char* kUsage =
     "usage: orbent [--help | --version]\n"
-    "       orbent --calendar [YEAR] [--json] [--render DIR]";
+    "       orbent --calendar [YEAR] [--json] [--render DIR]\n"
+    "       orbent --init DIR --display DISPLAY-DIR";
 
 }  // namespace orb::swapper

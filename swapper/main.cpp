@@ -3,10 +3,14 @@
 #include <csignal>
 #include <span>
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "swapper/banner.h"
 #include "swapper/calendar_report.h"
 #include "swapper/command_line.h"
+#include "swapper/init_working_dir.h"
 #include "swapper/output.h"
 #include "swapper/run.h"
 
@@ -22,6 +26,7 @@ void PrintHelp() {
                  "Exit status: 0 when the run completed or had nothing to do, 1 after a failure.\n"
                  "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
                  "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
+                 "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit.\n"
                  "See orbent(1).\n";
 }
 
@@ -33,6 +38,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
 
+    if (argc > 1 && std::string_view(argv[1]) == "--init")
+        return orb::swapper::RunInit(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     const orb::swapper::CommandLine command =
         orb::swapper::ParseCommandLine(std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
     if (!command.error.empty()) {

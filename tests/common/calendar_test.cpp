@@ -5,32 +5,19 @@
 #include <chrono>
 
 #include "common/failure.h"
+#include "tests/support/holiday_records.h"
 
 namespace orb {
 namespace {
 
+// Nameless holidays: only the dating fields matter here.
 HolidayRecord Constant(int month, int day, int shift = 0) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.screen_type = kConstant;
-    h.month = static_cast<std::int16_t>(month);
-    h.day = static_cast<std::int16_t>(day);
-    h.shift = static_cast<std::int16_t>(shift);
-    return h;
+    return testing::MakeHoliday("", "", kConstant, month, day, 0, shift);
 }
-
 HolidayRecord Variable(int month, int weekday, int week, int shift = 0) {
-    HolidayRecord h = Constant(month, weekday, shift);
-    h.screen_type = kVariable;
-    h.week = static_cast<std::int16_t>(week);
-    return h;
+    return testing::MakeHoliday("", "", kVariable, month, weekday, week, shift);
 }
-
-HolidayRecord Internal(const std::string& title) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.screen_type = kInternal;
-    h.screen_title = title;
-    return h;
-}
+HolidayRecord Internal(const std::string& title) { return testing::MakeHoliday("", title, kInternal); }
 
 std::vector<MonthDay> Dates(int year, const HolidayRecord& h) { return DateHoliday(year, h).dates; }
 std::vector<MonthDay> One(int month, int day) { return {MonthDay{month, day}}; }

@@ -8,6 +8,8 @@
 #include <csignal>
 
 #include "common/failure.h"
+#include "tests/support/holiday_records.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace orb {
@@ -17,20 +19,10 @@ using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
 
-HolidayRecord Holiday(const std::string& name, std::int16_t month = 0) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.holiday_name = name;
-    h.month = month;
-    return h;
-}
+using testing::Encode;
 
-std::vector<std::uint8_t> Concat(const std::vector<HolidayRecord>& records) {
-    std::vector<std::uint8_t> out;
-    for (const auto& r : records) {
-        auto b = r.Encode();
-        out.insert(out.end(), b.begin(), b.end());
-    }
-    return out;
+HolidayRecord Holiday(const std::string& name, int month = 0) {
+    return testing::MakeHoliday(name, "", kDefault, month);
 }
 
 TEST(DataFiles, SettingsAndBbsTypeRoundTripAndKeepTrailingBytes) {
@@ -54,7 +46,7 @@ TEST(DataFiles, SettingsAndBbsTypeRoundTripAndKeepTrailingBytes) {
 TEST(DataFiles, HolidayCountComesFromRecordOneAndNothingPastItIsRead) {
     TempDir dir;
     std::vector<HolidayRecord> records{Holiday("Count", 2), Holiday("Second", 7), Holiday("Stale", 9)};
-    WriteBytes(dir / "ORBENT.DAT", Concat(records));
+    WriteBytes(dir / "ORBENT.DAT", Encode(records));
     auto loaded = LoadHolidays(dir / "ORBENT.DAT");
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(loaded[1].holiday_name.substr(0, 6), "Second");
@@ -67,7 +59,7 @@ TEST(DataFiles, HolidayCountsOutOfRange) {
     } cases[] = {{0, 0}, {-5, 0}, {1, 1}, {400, 400}, {401, -1}, {32767, -1}};
     for (const Case& c : cases) {
         TempDir dir;
-        WriteBytes(dir / "ORBENT.DAT", Concat({Holiday("First", c.count)}));
+        WriteBytes(dir / "ORBENT.DAT", Encode({Holiday("First", c.count)}));
         if (c.expected < 0) {
             try {
                 LoadHolidays(dir / "ORBENT.DAT");
@@ -92,11 +84,11 @@ TEST(DataFiles, HolidayCountsOutOfRange) {
 TEST(DataFiles, SavingFewerHolidaysKeepsLengthAndStaleTail) {
     TempDir dir;
     std::vector<HolidayRecord> records{Holiday("Count", 3), Holiday("B"), Holiday("C")};
-    WriteBytes(dir / "ORBENT.DAT", Concat(records));
+    WriteBytes(dir / "ORBENT.DAT", Encode(records));
     std::vector<HolidayRecord> fewer{Holiday("Count", 2), Holiday("C")};
     SaveHolidays(fewer, dir / "ORBENT.DAT");
     auto bytes = ReadBytes(dir / "ORBENT.DAT");
-    auto expected = Concat({Holiday("Count", 2), Holiday("C"), Holiday("C")});
+    auto expected = Encode({Holiday("Count", 2), Holiday("C"), Holiday("C")});
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(LoadHolidays(dir / "ORBENT.DAT").size(), 2u);
 }
@@ -125,7 +117,7 @@ TEST(DataFiles, SaveThatHitsTheFileSizeLimitLeavesTheOldFile) {
     TempDir dir;
     std::vector<HolidayRecord> records(50, Holiday("Old"));
     records[0].month = 50;
-    auto old = Concat(records);
+    auto old = Encode(records);
     WriteBytes(dir / "ORBENT.DAT", old);
 
     std::vector<HolidayRecord> bigger(120, Holiday("New"));
@@ -179,6 +171,20 @@ TEST(DataFiles, SaveIntoReadOnlyDirectoryIsPermissionDenied) {
     }
     chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(ReadBbsType(dir / "BBSTYPE.DAT"), 4);
+}
+
+TEST(DataFiles, CreatingAFileNeverReplacesOne) {
+    TempDir dir;
+    const std::vector<std::uint8_t> first = {1, 2, 3};
+    EXPECT_TRUE(AtomicCreateFile(dir / "NEW.DAT", first));
+    EXPECT_EQ(ReadBytes(dir / "NEW.DAT"), first);
+    EXPECT_FALSE(AtomicCreateFile(dir / "NEW.DAT", std::vector<std::uint8_t>{9}));
+    EXPECT_EQ(ReadBytes(dir / "NEW.DAT"), first);
+    std::filesystem::create_symlink("nowhere", dir / "LINK.DAT");  // a dangling link is a name in use too
+    EXPECT_FALSE(AtomicCreateFile(dir / "LINK.DAT", first));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+    // No temporary file is left beside them.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(DataFiles, MissingFileIsFileNotFound) {

@@ -1,10 +1,12 @@
-// A configuration program on the scripted console, in a scratch working directory.
+// The configuration program on a scripted console, in a scratch working directory: the base of
+// every configuration test fixture. `ConsoleType` is the scripted console or one derived from it
+// (the recording console of the holiday tests).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,26 @@
 
 namespace orb::config {
 
-class ConfigTest : public ::testing::Test {
+template <class ConsoleType>
+class ProgramFixture : public ::testing::Test {
   protected:
-    ConfigTest() { Restart(); }
-
-    // A new run of the program on a fresh console, in the same working directory.
-    void Restart() {
-        state_.reset();
-        console_ = std::make_unique<ui::ScriptedConsole>();
-        state_ = std::make_unique<ProgramState>(*console_, dir_.path());
+    // `console_args` make the console of every run.
+    template <class... ConsoleArgs>
+    explicit ProgramFixture(ConsoleArgs... console_args)
+        : make_console_([=](std::optional<ConsoleType>& console) { console.emplace(console_args...); }) {
+        Restart();
     }
 
-    ui::ScriptedConsole& console() { return *console_; }
+    // A new run of the program on a fresh console, in the same working directory. The console and
+    // the state are made again in the same place, so references to them stay good.
+    void Restart() {
+        state_.reset();
+        console_.reset();
+        make_console_(console_);
+        state_.emplace(*console_, dir_.path());
+    }
+
+    ConsoleType& console() { return *console_; }
     ProgramState& state() { return *state_; }
 
     // Runs `action` on the queued input. False when it was still waiting for input once the
@@ -73,10 +83,14 @@ class ConfigTest : public ::testing::Test {
         return {bytes.begin(), bytes.end()};
     }
 
-  private:
     testing::TempDir dir_;
-    std::unique_ptr<ui::ScriptedConsole> console_;
-    std::unique_ptr<ProgramState> state_;
+
+  private:
+    std::function<void(std::optional<ConsoleType>&)> make_console_;
+    std::optional<ConsoleType> console_;
+    std::optional<ProgramState> state_;
 };
+
+using ConfigTest = ProgramFixture<ui::ScriptedConsole>;
 
 }  // namespace orb::config

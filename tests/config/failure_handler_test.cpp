@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/config/config_fixture.h"
 #include "tests/support/page_region.h"
 
@@ -35,6 +37,14 @@ TEST_F(FailureHandlerTest, AMissingHolidayDatabaseShowsTheOkBoxAndEndsWithStatus
     EXPECT_EQ(end.exit_status, 1);
     EXPECT_EQ(console().pool().Depth(), 0);
     EXPECT_EQ(Text(9, 21, 37), std::string(37, ' '));  // the box is gone again
+    // The lines left above the shell prompt name the way out: --init, or the kit's database
+    // (found beside this build's programs).
+    ASSERT_EQ(end.lines.size(), 4u);
+    EXPECT_EQ(end.lines[2], "orbent --init DIR --display DISPLAY-DIR");
+    const std::string copy = end.lines[3];
+    ASSERT_TRUE(copy.starts_with("or copy the starter holiday database into this one: cp ")) << copy;
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy.substr(copy.find(" cp ") + 4, copy.size() - copy.find(" cp ") - 6)))
+        << copy;
 }
 
 TEST_F(FailureHandlerTest, OtherFailuresWriteErrorAndTheNumberAtTheCursor) {

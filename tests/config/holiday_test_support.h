@@ -1,6 +1,6 @@
-// Shared fixture of the holiday editor tests: a working directory with a small ORBENT.DAT, a
-// recording console that keeps every screen the program waited on, and key helpers for the menus,
-// lists and fields.
+// Shared fixture of the holiday editor tests: the configuration program's fixture on a recording
+// console that keeps every screen the program waited on, with a small ORBENT.DAT and key helpers
+// for the menus, lists and fields.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,66 +12,19 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "config/program_state.h"
+#include "tests/config/config_fixture.h"
+#include "tests/support/holiday_records.h"
+#include "tests/support/record_bytes.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/temp_dir.h"
 
 namespace orb::testing {
 
-inline HolidayRecord Constant(const std::string& name, int month, int day, int shift = 0, int on_off = 0,
-                              int lock = 0) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.holiday_name = name;
-    h.screen_title = "SCREEN.BBS";
-    h.screen_type = kConstant;
-    h.month = static_cast<std::int16_t>(month);
-    h.day = static_cast<std::int16_t>(day);
-    h.shift = static_cast<std::int16_t>(shift);
-    h.on_off = static_cast<std::int16_t>(on_off);
-    h.author_lock = static_cast<std::int16_t>(lock);
-    return h;
-}
-
-inline HolidayRecord Variable(const std::string& name, int month, int weekday, int week) {
-    HolidayRecord h = Constant(name, month, weekday);
-    h.screen_type = kVariable;
-    h.week = static_cast<std::int16_t>(week);
-    return h;
-}
-
-inline HolidayRecord Internal(const std::string& name, const std::string& title) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.holiday_name = name;
-    h.screen_title = title;
-    h.screen_type = kInternal;
-    return h;
-}
-
-// Record 1 of every test database: an undated Default record whose Month is the count.
-inline std::vector<HolidayRecord> Database(std::vector<HolidayRecord> holidays) {
-    HolidayRecord first = HolidayRecord::Blank();
-    first.holiday_name = "Record count";
-    holidays.insert(holidays.begin(), first);
-    holidays[0].month = static_cast<std::int16_t>(holidays.size());
-    return holidays;
-}
-
-inline std::vector<std::uint8_t> Encode(const std::vector<HolidayRecord>& records) {
-    std::vector<std::uint8_t> bytes;
-    for (const HolidayRecord& h : records) {
-        auto r = h.Encode();
-        bytes.insert(bytes.end(), r.begin(), r.end());
-    }
-    return bytes;
-}
-
-inline HolidayRecord RecordAt(const std::vector<std::uint8_t>& file, int number) {
-    std::size_t start = static_cast<std::size_t>(number - 1) * HolidayRecord::kSize;
-    return HolidayRecord::Decode(Bytes(file.data() + start, HolidayRecord::kSize));
-}
-
-class HolidayEditorTest : public ::testing::Test {
+class HolidayEditorTest : public config::ProgramFixture<RecordingConsole> {
   protected:
-    HolidayEditorTest() : state(console, dir.path()) { state.current_year = 2026; }
+    HolidayEditorTest() : ProgramFixture(false, RecordingConsole::HandedTo::kProgram) {
+        state.current_year = 2026;
+    }
 
     // Writes ORBENT.DAT from `records`, followed by `tail` (stale bytes past the count).
     void WriteDatabase(const std::vector<HolidayRecord>& records,
@@ -117,9 +70,10 @@ class HolidayEditorTest : public ::testing::Test {
         current = item;
     }
 
-    TempDir dir;
-    RecordingConsole console{false, RecordingConsole::HandedTo::kProgram};
-    config::ProgramState state;
+    // The fixture's parts under the names the holiday tests use.
+    const TempDir& dir = dir_;
+    RecordingConsole& console = ProgramFixture::console();
+    config::ProgramState& state = ProgramFixture::state();
     int menu_item_ = 1;
     int form_item_ = 1;
 };

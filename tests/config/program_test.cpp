@@ -123,8 +123,9 @@ TEST_F(ProgramTest, TheHolidayEditorWithoutItsDatabaseEndsTheProgramWithTheBox) 
     ProgramOutcome outcome = RunProgram(state());
     EXPECT_EQ(outcome.exit_status, 1);
     EXPECT_TRUE(outcome.notice.empty());
-    ASSERT_EQ(outcome.errors.size(), 1u);
+    ASSERT_GE(outcome.errors.size(), 3u);
     EXPECT_NE(outcome.errors[0].find("ORBENT.DAT"), std::string::npos);
+    EXPECT_EQ(outcome.errors[2], "orbent --init DIR --display DISPLAY-DIR");  // the way out
     EXPECT_NE(Text(2, 1, 80).find("Orbent! v4.0"), std::string::npos);  // no closing notice
 }
 

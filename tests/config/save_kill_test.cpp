@@ -26,6 +26,7 @@
 #include "config/settings_editor.h"
 #include "config/target_editor.h"
 #include "tests/support/figures.h"
+#include "tests/support/holiday_records.h"
 #include "tests/support/recording_console.h"
 #include "tests/support/temp_dir.h"
 #include "ui/scripted_console.h"
@@ -97,13 +98,11 @@ void SaveRound(
 }
 
 std::vector<HolidayRecord> Holidays(int count, const std::string& name) {
-    std::vector<HolidayRecord> holidays(static_cast<std::size_t>(count), HolidayRecord::Blank());
-    for (int i = 0; i < count; ++i) {
-        holidays[static_cast<std::size_t>(i)].holiday_name = name + " " + std::to_string(i + 1);
-        holidays[static_cast<std::size_t>(i)].screen_type = i == 0 ? kDefault : kConstant;
-        holidays[static_cast<std::size_t>(i)].month = static_cast<std::int16_t>(i == 0 ? count : 1 + i % 12);
-        holidays[static_cast<std::size_t>(i)].day = static_cast<std::int16_t>(1 + i % 28);
-    }
+    std::vector<HolidayRecord> holidays;
+    for (int i = 0; i < count; ++i)
+        holidays.push_back(orb::testing::MakeHoliday(name + " " + std::to_string(i + 1), "",
+                                                     i == 0 ? kDefault : kConstant,
+                                                     i == 0 ? count : 1 + i % 12, 1 + i % 28));
     return holidays;
 }
 

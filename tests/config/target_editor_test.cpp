@@ -7,6 +7,7 @@
 #include "config/swap_screen_editor.h"
 #include "tests/config/config_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/record_bytes.h"
 
 namespace orb::config {
 namespace {
@@ -23,12 +24,7 @@ class TargetEditorTest : public ConfigTest {
     Targets StoredTargets() { return LoadTargets(File(kTargetsFile)); }
 
     static std::vector<std::uint8_t> BlankFile() {
-        std::vector<std::uint8_t> bytes;
-        for (int i = 0; i < kTargetCount; ++i) {
-            auto record = TargetRecord::Blank().Encode();
-            bytes.insert(bytes.end(), record.begin(), record.end());
-        }
-        return bytes;
+        return testing::Encode(std::vector<TargetRecord>(kTargetCount, TargetRecord::Blank()));
     }
 
     // From the list with target 1 highlighted: into the target's form.

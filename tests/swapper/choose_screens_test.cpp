@@ -11,15 +11,8 @@
 namespace orb::swapper {
 namespace {
 
-TargetRecord Target(int on, int flagged, int sequence, int last, std::vector<std::string> screens) {
-    TargetRecord t = TargetRecord::Blank();
-    t.target_name = "T";
-    t.on_off = static_cast<std::int16_t>(on);
-    t.flagged = static_cast<std::int16_t>(flagged);
-    t.sequence_type = static_cast<std::int16_t>(sequence);
-    t.last_copied = static_cast<std::int16_t>(last);
-    for (std::size_t i = 0; i < screens.size(); ++i) t.swap_screens[i] = screens[i];
-    return t;
+TargetRecord Target(int on, int flagged, int sequence, int last, const std::vector<std::string>& screens) {
+    return testing::MakeTarget("T", on, flagged, sequence, last, screens);
 }
 
 Targets AllOff() {

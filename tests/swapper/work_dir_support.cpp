@@ -17,27 +17,6 @@ TargetRecord MakeTarget(const std::string& name, int on, int flagged, int sequen
     return t;
 }
 
-HolidayRecord MakeHoliday(const std::string& name, const std::string& title, int type, int month, int day,
-                          int week, int shift, int on_off) {
-    HolidayRecord h = HolidayRecord::Blank();
-    h.holiday_name = name;
-    h.screen_title = title;
-    h.screen_type = static_cast<std::int16_t>(type);
-    h.month = static_cast<std::int16_t>(month);
-    h.day = static_cast<std::int16_t>(day);
-    h.week = static_cast<std::int16_t>(week);
-    h.shift = static_cast<std::int16_t>(shift);
-    h.on_off = static_cast<std::int16_t>(on_off);
-    return h;
-}
-
-std::vector<HolidayRecord> Database(std::vector<HolidayRecord> records) {
-    HolidayRecord first = MakeHoliday("Holiday database", "", kDefault);
-    records.insert(records.begin(), first);
-    records[0].month = static_cast<std::int16_t>(records.size());
-    return records;
-}
-
 WorkDir::WorkDir() {
     std::filesystem::create_directory(screens());
     std::filesystem::create_directory(display());

@@ -9,16 +9,15 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "swapper/load.h"
+#include "tests/support/holiday_records.h"
 #include "tests/support/temp_dir.h"
 
 namespace orb::swapper::testing {
 
 TargetRecord MakeTarget(const std::string& name, int on, int flagged, int sequence, int last,
                         const std::vector<std::string>& screens);
-HolidayRecord MakeHoliday(const std::string& name, const std::string& title, int type, int month = 0,
-                          int day = 0, int week = 0, int shift = 0, int on_off = 0);
-// Record 1 (a Default record holding the count) followed by `records`.
-std::vector<HolidayRecord> Database(std::vector<HolidayRecord> records);
+using orb::testing::Database;
+using orb::testing::MakeHoliday;
 
 class WorkDir {
   public:

@@ -1,0 +1,189 @@
+#include "swapper/init_working_dir.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "common/data_files.h"
+#include "common/failure.h"
+#include "common/records.h"
+#include "common/starter_kit.h"
+
+namespace fs = std::filesystem;
+
+namespace orb::swapper {
+namespace {
+
+constexpr const char* kScreensFolder = "screens";
+constexpr const char* kUsage = "usage: orbent --init DIR --display DISPLAY-DIR";
+
+Settings InitSettings(const std::string& target_path) {
+    Settings s = Settings::Blank();
+    s.source_path = std::string(kScreensFolder) + "/";  // relative to the working directory
+    s.target_path = target_path;
+    s.archive_file = kStarterArchive;
+    s.ascii_screen = "BBS";
+    s.ansi_screen = "ANS";
+    s.graphic_screen = "RIP";
+    s.graphic_support = 0;
+    return s;
+}
+
+Targets InitTargets() {
+    Targets targets;
+    targets.fill(TargetRecord::Blank());
+    TargetRecord& logon = targets[0];
+    logon.target_name = kInitTarget;
+    logon.flagged = 1;
+    logon.on_off = 0;  // the sysop switches it on in orbcfg, once a dry run looked right
+    logon.sequence_type = 1;
+    logon.swap_screens[0] = "LOGON1.BBS";
+    logon.swap_screens[1] = "LOGON2.BBS";
+    logon.swap_screens[2] = "LOGON3.BBS";
+    return targets;
+}
+
+std::vector<std::uint8_t> ReadKitFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw FailureFromErrno(errno, file.string());
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw FailureFromErrno(EIO, file.string());
+    return bytes;
+}
+
+template <std::size_t N>
+std::vector<std::uint8_t> ToVector(const std::array<std::uint8_t, N>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+// The display directory as ORBENT.INI stores it: absolute, ending in "/" when that still fits.
+// Nothing when it cannot be stored (too long); `err` says why.
+std::optional<std::string> StoredDisplayPath(const fs::path& display, std::ostream& err) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(display, ec).lexically_normal();
+    std::string path = absolute.string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    if (ec || !fs::is_directory(absolute, ec)) {
+        err << "orbent: the display directory " << path << " does not exist (or is not a directory);\n"
+            << "        make it, or give the BBS's own display directory with --display\n";
+        return std::nullopt;
+    }
+    if (path.size() > width::kPath) {
+        err << "orbent: the display directory " << path << " is " << path.size()
+            << " characters long, and ORBENT.INI holds " << width::kPath << " at most;\n"
+            << "        give a shorter path to it (a symbolic link, say)\n";
+        return std::nullopt;
+    }
+    if (path.size() < width::kPath && path.back() != '/') path += '/';
+    return path;
+}
+
+void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays, std::ostream& out) {
+    const std::string d = dir.string();
+    out << "Made the working directory " << d << ":\n"
+        << "  ORBENT.INI            screens from screens/" << kStarterArchive << ", display files in "
+        << target_path << ",\n"
+        << "                        types BBS, ANS and RIP, graphic support off\n"
+        << "  BBSTYPE.DAT           Wildcat! 3.x\n"
+        << "  SWAP.DAT              target " << kInitTarget
+        << ": holidays, else LOGON1-3.BBS in sequence; switched OFF\n"
+        << "  ORBENT.DAT            " << holidays << " starter holidays\n"
+        << "  screens/" << kStarterArchive << "  the screen pack\n"
+        << "\n"
+        << "Next steps:\n"
+        << "  1. cd " << d << " && orbent --dry-run\n"
+        << "     shows what a run would put in place, changing nothing.\n"
+        << "  2. orbcfg, Edit Swap Database: switch " << kInitTarget << " on (and add your other display files).\n"
+        << "  3. orbent: tonight's swap.\n"
+        << "  4. Run it every night, with the systemd timer:\n"
+        << "       systemctl enable --now orbent@$(systemd-escape --path " << d << ").timer\n"
+        << "     or from cron:\n"
+        << "       5 0 * * *  cd " << d << " && orbent >>orbent.log 2>&1\n";
+}
+
+}  // namespace
+
+std::vector<fs::path> InitFiles() {
+    // The settings last: a directory with ORBENT.INI is one that --init finished.
+    return {fs::path(kScreensFolder) / kStarterArchive, kHolidaysFile, kBbsTypeFile, kTargetsFile, kSettingsFile};
+}
+
+int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std::optional<fs::path>& kit,
+                   std::ostream& out, std::ostream& err) {
+    std::optional<std::string> target_path = StoredDisplayPath(display, err);
+    if (!target_path) return 1;
+
+    std::error_code ec;
+    const fs::path dir = fs::absolute(dir_given, ec).lexically_normal();
+    bool any_exists = false;
+    for (const fs::path& name : InitFiles()) {
+        if (fs::exists(fs::symlink_status(dir / name, ec))) {
+            err << "orbent: " << (dir / name).string() << " exists already\n";
+            any_exists = true;
+        }
+    }
+    if (any_exists) {
+        err << "orbent: --init writes over nothing: nothing was written\n";
+        return 1;
+    }
+    if (!kit) {
+        err << "orbent: the starter kit (ORBENT.DAT and " << kStarterArchive << ") is not installed; looked in\n";
+        for (const fs::path& candidate : StarterKitCandidates()) err << "        " << candidate.string() << "\n";
+        return 1;
+    }
+
+    std::vector<fs::path> written;
+    try {
+        const std::vector<std::uint8_t> holidays = ReadKitFile(*kit / kHolidaysFile);
+        const std::vector<std::vector<std::uint8_t>> contents = {
+            ReadKitFile(*kit / kStarterArchive),
+            holidays,
+            ToVector(BbsType{2}.Encode()),
+            EncodeTargets(InitTargets()),
+            ToVector(InitSettings(*target_path).Encode()),
+        };
+        fs::create_directories(dir / kScreensFolder, ec);
+        if (ec) throw FailureFromErrno(ec.value(), (dir / kScreensFolder).string());
+
+        const std::vector<fs::path> names = InitFiles();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!AtomicCreateFile(dir / names[i], contents[i])) throw FailureFromErrno(EEXIST, (dir / names[i]).string());
+            written.push_back(dir / names[i]);
+        }
+        std::size_t count = holidays.size() >= HolidayRecord::kSize
+                                ? static_cast<std::size_t>(std::max<int>(
+                                      0, HolidayRecord::Decode(Bytes(holidays.data(), HolidayRecord::kSize)).month))
+                                : 0;
+        PrintNextSteps(dir, *target_path, count, out);
+        return 0;
+    } catch (const Failure& failure) {
+        // All or nothing: what this run wrote goes again, and nothing it did not write is touched.
+        for (const fs::path& file : written) fs::remove(file, ec);
+        err << "orbent: --init failed, nothing was written: " << failure.DetailLine() << "\n";
+        return 1;
+    }
+}
+
+int RunInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::optional<std::string> dir;
+    std::optional<std::string> display;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--display" && i + 1 < args.size() && !display) {
+            display = args[++i];
+        } else if (!args[i].empty() && args[i][0] != '-' && !dir) {
+            dir = args[i];
+        } else {
+            dir.reset();
+            break;
+        }
+    }
+    if (!dir || !display || display->empty()) {
+        err << "orbent: --init needs the working directory to make and the BBS's display directory\n"
+            << kUsage << "\n";
+        return 2;
+    }
+    return InitWorkingDir(*dir, *display, FindStarterKit(), out, err);
+}
+
+}  // namespace orb::swapper

@@ -1,0 +1,75 @@
+// The starter database that the build generates, as the programs read it: every holiday dates as
+// its name says, in years of the built-in table and in a computed one.
+#include "common/starter_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/calendar.h"
+#include "common/data_files.h"
+#include "common/utilities.h"
+
+namespace orb {
+namespace {
+
+std::vector<HolidayRecord> StarterDatabase() {
+    std::optional<std::filesystem::path> kit = FindStarterKit();  // build/share/orbent, beside build/bin
+    if (!kit) ADD_FAILURE() << "no starter kit beside the test program";
+    return kit ? LoadHolidays(*kit / kHolidaysFile) : std::vector<HolidayRecord>{};
+}
+
+std::map<std::string, std::vector<MonthDay>> DatesIn(int year, const std::vector<HolidayRecord>& holidays) {
+    std::map<std::string, std::vector<MonthDay>> dates;
+    for (const DatedHoliday& d : DateHolidays(year, holidays).dated)
+        dates[Trim(d.holiday_name)].push_back({d.month, d.day});
+    return dates;
+}
+
+TEST(StarterKit, TheFourteenMovableFeastsComeFirstInTheTablesColumnOrder) {
+    std::vector<HolidayRecord> holidays = StarterDatabase();
+    ASSERT_EQ(holidays.size(), 27u);
+    EXPECT_EQ(holidays[0].screen_type, kInternal);  // its Month word is the count
+    std::vector<std::string> queued;
+    for (const DatedHoliday& d : DateHolidays(1996, holidays).queue) queued.push_back(Trim(d.holiday_name));
+    EXPECT_EQ(queued, (std::vector<std::string>{"Mardi Gras", "Ash Wednesday", "Palm Sunday", "Passover",
+                                                "Maundy Thursday", "Good Friday", "Easter Sunday", "Rogation Sunday",
+                                                "Ascension Day", "Pentecost", "Trinity Sunday", "Rosh Hashanah",
+                                                "Yom Kippur", "Hanukkah"}));
+    EXPECT_NE(holidays.back().screen_type, kInternal);  // a deletion moves the last record
+    for (const HolidayRecord& h : holidays) {
+        EXPECT_EQ(h.on_off, 0) << h.holiday_name;
+        EXPECT_EQ(Trim(h.screen_title).substr(Trim(h.screen_title).size() - 4), ".BBS") << h.holiday_name;
+    }
+}
+
+TEST(StarterKit, EveryHolidayDatesAsItsNameSays) {
+    std::vector<HolidayRecord> holidays = StarterDatabase();
+    using Dates = std::vector<MonthDay>;
+    // Real dates of 1996 and 1999 (the Jewish feasts' table cells are blank in 1997-2000).
+    const std::map<std::string, Dates> y1996 = {
+        {"Passover", {{4, 4}}}, {"Rosh Hashanah", {{9, 14}}}, {"Yom Kippur", {{9, 23}}}, {"Hanukkah", {{12, 6}}},
+        {"Friday the 13th", {{9, 13}, {12, 13}}}};
+    const std::map<std::string, Dates> y1999 = {
+        {"Mardi Gras", {{2, 16}}},      {"Ash Wednesday", {{2, 17}}},   {"Palm Sunday", {{3, 28}}},
+        {"Maundy Thursday", {{4, 1}}},  {"Good Friday", {{4, 2}}},      {"Easter Sunday", {{4, 4}}},
+        {"Rogation Sunday", {{5, 9}}},  {"Ascension Day", {{5, 13}}},   {"Pentecost", {{5, 23}}},
+        {"Trinity Sunday", {{5, 30}}},  {"Friday the 13th", {{8, 13}}}, {"Admin Professionals' Day", {{4, 21}}},
+        {"New Year's Day", {{1, 1}}},   {"Valentine's Day", {{2, 14}}}, {"Mother's Day", {{5, 9}}},
+        {"Memorial Day", {{5, 31}}},    {"Independence Day", {{7, 4}}}, {"Labor Day", {{9, 6}}},
+        {"Halloween", {{10, 31}}},      {"Thanksgiving", {{11, 25}}},   {"Christmas Eve", {{12, 24}}},
+        {"Christmas Day", {{12, 25}}},  {"New Year's Eve", {{12, 31}}}};
+    // A computed year: Passover and Maundy Thursday fall together.
+    const std::map<std::string, Dates> y2026 = {
+        {"Easter Sunday", {{4, 5}}}, {"Passover", {{4, 2}}},      {"Maundy Thursday", {{4, 2}}},
+        {"Pentecost", {{5, 24}}},    {"Rosh Hashanah", {{9, 12}}}, {"Yom Kippur", {{9, 21}}},
+        {"Hanukkah", {{12, 5}}},     {"Mother's Day", {{5, 10}}},  {"Thanksgiving", {{11, 26}}}};
+    for (const auto& [year, expected] :
+         {std::pair{1996, y1996}, std::pair{1999, y1999}, std::pair{2026, y2026}}) {
+        std::map<std::string, Dates> dates = DatesIn(year, holidays);
+        for (const auto& [name, want] : expected) EXPECT_EQ(dates[name], want) << name << " " << year;
+    }
+}
+
+}  // namespace
+}  // namespace orb

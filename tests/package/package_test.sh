@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The Debian package of this build: what it holds, and that, unpacked into a scratch root, its
+# orbent finds the starter kit beside itself, makes a working directory and runs a night there.
+#   package_test.sh BUILD-DIR
+set -euo pipefail
+build="$1"
+
+for tool in dpkg-deb cpack; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is missing (scripts/install-deps installs dpkg-dev)"
+        exit 77
+    fi
+done
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack"; }
+deb="$(ls "$scratch"/out/*.deb)"
+
+dpkg-deb --contents "$deb" | awk '{print $6}' >"$scratch/contents"
+for file in ./usr/bin/orbent ./usr/bin/orbcfg ./usr/share/man/man1/orbent.1 ./usr/share/man/man1/orbcfg.1 \
+            ./usr/share/orbent/ORBENT.DAT ./usr/share/orbent/HOLISCRN.ZIP \
+            ./usr/lib/systemd/system/orbent@.service ./usr/lib/systemd/system/orbent@.timer; do
+    grep -qxF "$file" "$scratch/contents" || fail "$file is not in the package"
+done
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+service="$root/usr/lib/systemd/system/orbent@.service"
+grep -qx 'ExecStart=/usr/bin/orbent' "$service" || fail "the service does not start /usr/bin/orbent"
+grep -qx 'WorkingDirectory=%f' "$service" || fail "the service does not work in its instance's directory"
+grep -q '^SuccessExitStatus' "$service" && fail "the service takes a failing exit status for success"
+
+# A path with a blank: the package must not care where it lies.
+board="$scratch/my board"
+mkdir -p "$scratch/display"
+"$root/usr/bin/orbent" --init "$board" --display "$scratch/display" >"$scratch/init.log" 2>&1 ||
+    { cat "$scratch/init.log"; fail "orbent --init"; }
+cmp -s "$board/ORBENT.DAT" "$root/usr/share/orbent/ORBENT.DAT" || fail "ORBENT.DAT is not the kit's"
+cmp -s "$board/screens/HOLISCRN.ZIP" "$root/usr/share/orbent/HOLISCRN.ZIP" || fail "HOLISCRN.ZIP is not the kit's"
+
+# Switch LOGON on (record 1's On/Off Switch, the word at offset 10) and run a night.
+printf '\001' | dd of="$board/SWAP.DAT" bs=1 seek=10 conv=notrunc status=none
+(cd "$board" && "$root/usr/bin/orbent") >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the run"; }
+[ "$(ls "$scratch/display")" = "LOGON.BBS" ] || fail "the display directory holds: $(ls "$scratch/display")"
+head -c 11 "$scratch/display/LOGON.BBS" | cmp -s - <(printf '@CLS@@0F@\r\n') || fail "LOGON.BBS has no clear-screen line"
+echo "package ok: $(basename "$deb")"

@@ -1,0 +1,201 @@
+// orbent --init: its refusals write nothing; a fresh working directory, once its target is
+// switched on, runs as a board should.
+#include "swapper/init_working_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "common/data_files.h"
+#include "common/starter_kit.h"
+#include "common/utilities.h"
+#include "tests/support/temp_dir.h"
+#include "tests/swapper/orbent_process_support.h"
+
+namespace orb::swapper {
+namespace {
+
+namespace fs = std::filesystem;
+using orb::testing::ReadBytes;
+using orb::testing::ReadText;
+using orb::testing::TempDir;
+using orb::testing::WriteText;
+
+class InitTest : public ::testing::Test {
+  protected:
+    InitTest() {
+        fs::create_directories(kit);
+        WriteText(kit / kHolidaysFile, "kit database");
+        WriteText(kit / kStarterArchive, "kit archive");
+        fs::create_directories(display);
+    }
+
+    int Init(const fs::path& dir, const fs::path& display_dir, const std::optional<fs::path>& from) {
+        out.str("");
+        err.str("");
+        return InitWorkingDir(dir, display_dir, from, out, err);
+    }
+
+    // Every file and folder under `dir`, relative to it.
+    std::vector<std::string> Tree(const fs::path& dir) const {
+        std::vector<std::string> names;
+        if (!fs::exists(dir)) return names;
+        for (const auto& e : fs::recursive_directory_iterator(dir)) names.push_back(e.path().lexically_relative(dir));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir scratch;
+    fs::path kit = scratch / "kit";
+    fs::path display = scratch / "disp";
+    fs::path board = scratch / "bbs" / "orbent";
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(InitTest, AFreshDirectoryGetsTheFiveFilesWithLogonSwitchedOff) {
+    ASSERT_EQ(Init(board, display, kit), 0) << err.str();
+    EXPECT_EQ(Tree(board), (std::vector<std::string>{"BBSTYPE.DAT", "ORBENT.DAT", "ORBENT.INI", "SWAP.DAT", "screens",
+                                                     "screens/HOLISCRN.ZIP"}));
+    EXPECT_EQ(ReadText(board / kHolidaysFile), "kit database");
+    EXPECT_EQ(ReadText(board / "screens" / kStarterArchive), "kit archive");
+    EXPECT_EQ(ReadBbsType(board / kBbsTypeFile), 2);
+
+    Settings s = ReadSettings(board / kSettingsFile);
+    EXPECT_EQ(Trim(s.source_path), "screens/");
+    EXPECT_EQ(Trim(s.target_path), display.string() + "/");
+    EXPECT_EQ(Trim(s.archive_file), "HOLISCRN.ZIP");
+    EXPECT_EQ(s.ascii_screen + s.ansi_screen + s.graphic_screen, "BBSANSRIP");
+    EXPECT_EQ(s.graphic_support, 0);
+
+    Targets targets = LoadTargets(board / kTargetsFile);
+    EXPECT_EQ(Trim(targets[0].target_name), "LOGON");
+    EXPECT_EQ(targets[0].on_off, 0);
+    EXPECT_EQ(targets[0].flagged, 1);
+    EXPECT_EQ(targets[0].sequence_type, 1);
+    EXPECT_EQ(Trim(targets[0].swap_screens[2]), "LOGON3.BBS");
+    EXPECT_EQ(Trim(targets[0].swap_screens[3]), "");
+    for (int t = 1; t < kTargetCount; ++t) EXPECT_EQ(targets[t], TargetRecord::Blank());
+
+    for (const char* step : {"orbent --dry-run", "switch LOGON on", "systemd-escape --path", "5 0 * * *"})
+        EXPECT_NE(out.str().find(step), std::string::npos) << step << "\n" << out.str();
+}
+
+TEST_F(InitTest, RefusalsWriteNothing) {
+    fs::create_directories(board / "screens");
+    WriteText(board / kTargetsFile, "the sysop's own");
+    fs::create_symlink("nowhere", board / "screens" / kStarterArchive);  // dangling: still a name in use
+    EXPECT_EQ(Init(board, display, kit), 1);
+    EXPECT_NE(err.str().find((board / kTargetsFile).string() + " exists already"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find((board / "screens" / kStarterArchive).string() + " exists already"), std::string::npos);
+    EXPECT_EQ(Tree(board), (std::vector<std::string>{"SWAP.DAT", "screens", "screens/HOLISCRN.ZIP"}));
+    EXPECT_EQ(ReadText(board / kTargetsFile), "the sysop's own");
+
+    const fs::path fresh = scratch / "fresh";
+    WriteText(scratch / "a-file", "x");
+    struct Case {
+        const char* what;
+        fs::path display;
+        std::optional<fs::path> kit;
+        const char* message;
+    } cases[] = {
+        {"missing display directory", scratch / "no-such-dir", kit, "does not exist"},
+        {"display is a file", scratch / "a-file", kit, "does not exist"},
+        {"no kit", display, std::nullopt, "starter kit"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Init(fresh, c.display, c.kit), 1) << c.what;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
+        EXPECT_FALSE(fs::exists(fresh)) << c.what;
+    }
+}
+
+TEST_F(InitTest, TheDisplayPathMustFitItsThirtyCharacters) {
+    // A scratch folder path of n characters, n > the scratch path's own length + 1.
+    auto folder_of_length = [&](std::size_t n) {
+        fs::path p = scratch.path() / std::string(n - scratch.path().string().size() - 1, 'd');
+        fs::create_directories(p);
+        return p;
+    };
+    if (scratch.path().string().size() > 27) GTEST_SKIP() << "the scratch folder's path is too long";
+    const fs::path exactly30 = folder_of_length(30);
+    ASSERT_EQ(Init(scratch / "a", exactly30, kit), 0) << err.str();
+    EXPECT_EQ(ReadSettings(scratch / "a" / kSettingsFile).target_path, exactly30.string());  // no room for the "/"
+
+    const fs::path of29 = folder_of_length(29);
+    ASSERT_EQ(Init(scratch / "b", of29.string() + "//", kit), 0) << err.str();
+    EXPECT_EQ(ReadSettings(scratch / "b" / kSettingsFile).target_path, of29.string() + "/");
+
+    EXPECT_EQ(Init(scratch / "c", folder_of_length(31), kit), 1);
+    EXPECT_NE(err.str().find("is 31 characters long, and ORBENT.INI holds 30 at most"), std::string::npos)
+        << err.str();
+    EXPECT_FALSE(fs::exists(scratch / "c"));
+
+    // A relative display directory is taken from the current directory and stored absolute.
+    fs::path was = fs::current_path();
+    fs::current_path(scratch.path());
+    int status = Init(scratch / "d", "disp", kit);
+    fs::current_path(was);
+    ASSERT_EQ(status, 0) << err.str();
+    EXPECT_EQ(Trim(ReadSettings(scratch / "d" / kSettingsFile).target_path), display.string() + "/");
+}
+
+TEST(InitCommandLine, WrongCommandLinesAreStatusTwo) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"dir"}, {"--display", "x"}, {"dir", "--display"}, {"dir", "--display", ""}, {"a", "b", "--display", "x"},
+             {"dir", "--display", "x", "--display", "y"}, {"dir", "--force", "--display", "x"}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunInit(args, out, err), 2) << ::testing::PrintToString(args);
+        EXPECT_NE(err.str().find("usage: orbent --init DIR --display DISPLAY-DIR"), std::string::npos);
+    }
+}
+
+// The real program and the real kit: a new board, its target switched on, run on an ordinary
+// night, on Christmas, on Easter (from the built-in table and computed) and on Hanukkah.
+TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
+    TempDir scratch;
+    const fs::path board = scratch / "my board";
+    fs::create_directories(scratch / "display");
+    testing::OrbentOptions init;
+    init.args = {"--init", board.string(), "--display", (scratch / "display").string()};
+    testing::OrbentRun made = testing::RunOrbent(scratch.path(), init);
+    ASSERT_EQ(made.status, 0) << made.output;
+    ASSERT_TRUE(FindStarterKit());
+    EXPECT_EQ(ReadBytes(board / kHolidaysFile), ReadBytes(*FindStarterKit() / kHolidaysFile));
+
+    // Switched off, a run touches nothing.
+    testing::OrbentRun off = testing::RunOrbent(board);
+    EXPECT_EQ(off.status, 0) << off.output;
+    EXPECT_TRUE(fs::is_empty(scratch / "display"));
+
+    Targets targets = LoadTargets(board / kTargetsFile);
+    targets[0].on_off = 1;
+    SaveTargets(targets, board / kTargetsFile);
+    struct Night {
+        const char* when;
+        const char* screen;  // the heading on the screen's first framed line
+    } nights[] = {
+        {"2026-06-10 00:05:00", "Welcome"},  // the rotation's first screen
+        {"2026-06-11 00:05:00", "Welcome, caller"},
+        {"2026-12-25 00:05:00", "Merry Christmas"},
+        {"1998-04-12 00:05:00", "Happy Easter"},
+        {"2026-04-05 00:05:00", "Happy Easter"},
+        {"2026-12-05 00:05:00", "Happy Hanukkah"},
+    };
+    for (const Night& night : nights) {
+        testing::OrbentOptions options;
+        options.when = night.when;
+        testing::OrbentRun run = testing::RunOrbent(board, options);
+        EXPECT_EQ(run.status, 0) << night.when << "\n" << run.output;
+        std::vector<std::string> shown;
+        for (const auto& e : fs::directory_iterator(scratch / "display")) shown.push_back(e.path().filename());
+        EXPECT_EQ(shown, std::vector<std::string>{"LOGON.BBS"}) << night.when;
+        std::string screen = ReadText(scratch / "display" / "LOGON.BBS");
+        EXPECT_TRUE(screen.starts_with("@CLS@@0F@\r\n")) << night.when;
+        EXPECT_NE(screen.find(std::string("@0F@ ") + night.screen + " @"), std::string::npos) << night.when;
+    }
+}
+
+}  // namespace
+}  // namespace orb::swapper
