@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/file_io.h"
 #include "common/records.h"
 
 namespace orb {
@@ -38,9 +39,6 @@ Targets LoadTargets(const std::filesystem::path& file = kTargetsFile);
 void SaveTargets(const Targets& targets, const std::filesystem::path& file = kTargetsFile);
 // The ten records as SWAP.DAT holds them.
 std::vector<std::uint8_t> EncodeTargets(const Targets& targets);
-
-// Reads up to `length` bytes from the start of `file` (fewer when the file is shorter).
-std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length);
 
 // Replaces the first bytes of `file` with `bytes` atomically, keeping any bytes of the old file
 // that lie past them; creates the file when absent.

@@ -23,8 +23,8 @@ bool FileExists(const std::filesystem::path& name) {
     return false;
 }
 
-void RandomSequence::Seed(std::uint32_t seed) {
-    // splitmix64 scrambles small, close seeds (seconds since midnight) into unrelated states.
+void RandomSequence::Seed(std::uint64_t seed) {
+    // splitmix64 scrambles small, close seeds into unrelated states.
     state_ = seed;
     Next();
 }

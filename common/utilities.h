@@ -18,8 +18,8 @@ bool FileExists(const std::filesystem::path& name);
 // The program's uniform random sequence in [0, 1); seeding is the caller's business.
 class RandomSequence {
 public:
-    explicit RandomSequence(std::uint32_t seed = 1) { Seed(seed); }
-    void Seed(std::uint32_t seed);
+    explicit RandomSequence(std::uint64_t seed = 1) { Seed(seed); }
+    void Seed(std::uint64_t seed);
     double Next();
 
 private:

@@ -77,7 +77,8 @@ void SortList(ProgramState& state, int method) {
     console.Print(" Please wait");
     console.Locate(21, 8);
     console.Print(" Sorting" + NumberText(state.holiday.HolidayCount()) + " Elements! ");
-    SortRows(state, 1, state.holiday.dated_count, method);
+    SortRows(state.holiday.list_rows, 1, state.holiday.dated_count, method, state.random,
+             [&state] { Spinner(state); });
     RebuildArray(state);
 }
 

@@ -37,6 +37,49 @@ int FindEntry(const HolidayTables& t, int record, const std::string& date_text) 
     return last;
 }
 
+// What an item of the form asks of the holiday before it changes anything; a holiday that does
+// not qualify gets the locked notice.
+enum class Needs {
+    kNothing,
+    kEditable,          // not Internal, not author-locked, not record 1
+    kEditableByRule,    // editable and Constant or Variable
+    kEditableVariable,  // editable and Variable
+};
+constexpr std::array<Needs, kHolidayFormItems + 1> kItemNeeds = {
+    Needs::kNothing,           // (no item 0)
+    Needs::kEditable,          // 1 Holiday Name
+    Needs::kEditable,          // 2 Screen Title
+    Needs::kNothing,           // 3 Author Lock
+    Needs::kNothing,           // 4 On/Off Switch
+    Needs::kEditableByRule,    // 5 Screen Type
+    Needs::kEditable,          // 6 Month
+    Needs::kEditableByRule,    // 7 Day
+    Needs::kEditableVariable,  // 8 Week
+    Needs::kEditable,          // 9 Shift
+    Needs::kNothing,           // 10 the rule
+    Needs::kNothing,           // 11 OK
+};
+
+// The choice a holiday that does not qualify stands for.
+constexpr int kRefused = -1;
+
+bool Qualifies(Needs needs, const HolidayRecord& h, int record) {
+    // Record 1 carries the record count in its Month word: it is never changed here, whatever its
+    // type says.
+    const bool editable = h.screen_type < kInternal && h.author_lock != 1 && record != 1;
+    switch (needs) {
+        case Needs::kNothing:
+            return true;
+        case Needs::kEditable:
+            return editable;
+        case Needs::kEditableByRule:
+            return editable && (h.screen_type == kConstant || h.screen_type == kVariable);
+        case Needs::kEditableVariable:
+            return editable && h.screen_type == kVariable;
+    }
+    return false;
+}
+
 }  // namespace
 
 void FillFormItems(ProgramState& state, int row) {
@@ -126,38 +169,28 @@ void HolidayForm(ProgramState& state, int row) {
         HolidayRecord& h = t.holidays[r];
         DatedHoliday& e = t.dated[t.current_entry];
         const bool internal = h.screen_type >= kInternal;
-        // Record 1 carries the record count in its Month word: it is never changed here, whatever
-        // its type says.
-        const bool editable = !internal && h.author_lock != 1 && r != 1;
         const bool constant = h.screen_type == kConstant;
-        const bool variable = h.screen_type == kVariable;
+        const Needs needs = choice >= 1 && choice <= kHolidayFormItems ? kItemNeeds[choice] : Needs::kNothing;
 
-        switch (choice) {
-            case 1:
-                if (!editable) {
-                    LockedNotice(state);
-                    break;
-                }
-                {
-                    std::string name = Trim(h.holiday_name);
-                    EnterHolidayName(state, name);
-                    h.holiday_name = PadRight(name, width::kHolidayName);
-                    e.holiday_name = h.holiday_name;
-                    t.list_rows[row][kRowName] = name;
-                }
+        switch (Qualifies(needs, h, r) ? choice : kRefused) {
+            case kRefused:
+                LockedNotice(state);
                 break;
-            case 2:
-                if (!editable) {
-                    LockedNotice(state);
-                    break;
-                }
-                {
-                    std::string screen = Trim(h.screen_title);
-                    EnterScreenTitle(state, screen);
-                    h.screen_title = PadRight(ToUpper(screen), width::kScreenTitle);
-                    e.screen_title = h.screen_title;
-                }
+            case 1: {
+                std::string name = Trim(h.holiday_name);
+                EnterHolidayName(state, name);
+                h.holiday_name = PadRight(name, width::kHolidayName);
+                e.holiday_name = h.holiday_name;
+                t.list_rows[row][kRowName] = name;
                 break;
+            }
+            case 2: {
+                std::string screen = Trim(h.screen_title);
+                EnterScreenTitle(state, screen);
+                h.screen_title = PadRight(ToUpper(screen), width::kScreenTitle);
+                e.screen_title = h.screen_title;
+                break;
+            }
             case 3:
                 if (!internal) h.author_lock = h.author_lock == 1 ? 0 : 1;
                 break;
@@ -166,10 +199,6 @@ void HolidayForm(ProgramState& state, int row) {
                 e.on_off = h.on_off;
                 break;
             case 5:
-                if (!editable || !(constant || variable)) {
-                    LockedNotice(state);
-                    break;
-                }
                 if (constant) {
                     h.screen_type = kVariable;
                     if (h.day > 7) h.day = 7;
@@ -181,10 +210,6 @@ void HolidayForm(ProgramState& state, int row) {
                 RecomputeEntryDate(state, r);
                 break;
             case 6: {
-                if (!editable) {
-                    LockedNotice(state);
-                    break;
-                }
                 int month = ChooseMonth(state);
                 if (month == 0) return;
                 h.month = static_cast<std::int16_t>(month);
@@ -192,10 +217,6 @@ void HolidayForm(ProgramState& state, int row) {
                 break;
             }
             case 7:
-                if (!editable || !(constant || variable)) {
-                    LockedNotice(state);
-                    break;
-                }
                 if (constant) {
                     h.day = static_cast<std::int16_t>(
                         DayPrompt(state, DaysInMonth(state.current_year, h.month), std::to_string(h.day)));
@@ -207,10 +228,6 @@ void HolidayForm(ProgramState& state, int row) {
                 RecomputeEntryDate(state, r);
                 break;
             case 8: {
-                if (!editable || !variable) {
-                    LockedNotice(state);
-                    break;
-                }
                 int week = ChooseWeek(state);
                 if (week == 0) return;
                 h.week = static_cast<std::int16_t>(week);
@@ -218,10 +235,6 @@ void HolidayForm(ProgramState& state, int row) {
                 break;
             }
             case 9:
-                if (!editable) {
-                    LockedNotice(state);
-                    break;
-                }
                 h.shift = static_cast<std::int16_t>(ShiftPrompt(state, ShiftText(h.shift)));
                 RecomputeEntryDate(state, r);
                 break;

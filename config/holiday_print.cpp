@@ -6,6 +6,7 @@
 #include "common/utilities.h"
 #include "config/failure_handler.h"
 #include "config/file_failure_notice.h"
+#include "config/holiday_list_format.h"
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
@@ -15,58 +16,7 @@
 namespace orb::config {
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
-constexpr char kFormFeed = 12;
-constexpr int kPageLines = 66;
-constexpr int kZone = 14;
-
-// The print zones of 14 columns: pads to the next zone, a whole zone when already at a zone start.
-void ZoneStep(std::string& line) {
-    line.append(kZone - line.size() % kZone, ' ');
-}
-
-std::string YearText(int year) {
-    return NumberText(year) + " ";
-}
-
-std::string HeaderStart() {
-    std::string line = " ";
-    line += kOnMark;
-    line += "=On    # ";
-    ZoneStep(line);
-    line += " Date ";
-    return line;
-}
-
-std::string FirstHeader(int year) {
-    return HeaderStart() + " Holiday Name   " + YearText(year);
-}
-
-std::string LaterHeader(int year) {
-    std::string line = HeaderStart();
-    ZoneStep(line);
-    return line + " Holiday Name    " + YearText(year);
-}
-
-std::string Rule() {
-    return std::string(68, '-');
-}
-
-std::string RowLine(const HolidayTables& t, int i) {
-    const auto& rows = t.list_rows;
-    int record = TextValue(rows[i][kRowNumber]);
-    bool on = record >= 1 && record < kTableSize && t.holidays[record].on_off == 0;
-    std::string line = on ? std::string(" ") + kOnMark + " " : "   ";
-    line += NumberText(i) + " ";
-    line += rows[i][kRowDate];
-    bool same_as_neighbour = (i > 1 && rows[i][kRowDate] == rows[i - 1][kRowDate]) ||
-                             (i < t.dated_count && rows[i][kRowDate] == rows[i + 1][kRowDate]);
-    if (same_as_neighbour) line += "*";
-    ZoneStep(line);
-    line += rows[i][kRowName];
-    return line;
-}
-
+// The row as the page shows it while the job goes out.
 std::string EchoLine(const HolidayTables& t, int i) {
     std::string line = NumberText(i) + " " + t.list_rows[i][kRowDate];
     ZoneStep(line);
@@ -94,36 +44,41 @@ void PrintHolidayList(ProgramState& state) {
     console.Color(6, 0);
     console.Locate(1, 1);
     state.print_cancelled = 0;
-    int extra = 0;
 
     PrintJob job(choice == 1 ? PrintJob::Destination::kPrinter : PrintJob::Destination::kDiskFile,
                  state.File(kHolidayListFile));
-    // One print step per line group; a cancelled printer failure ends the job wherever it falls.
+    // One print step per line group: the first line alone, each run of heading lines, each row
+    // line after its echo on the page, and the last line together with the end of the job. A
+    // cancelled printer failure ends the job wherever it falls.
     auto print = [&state, &job](const std::string& text) {
         return RunPrintStep(state, [&job, &text] { job.Write(text); });
     };
-
-    bool going = print(kLineEnd);
-    if (going)
-        going = print(std::string(kLineEnd) + kLineEnd + kLineEnd + FirstHeader(state.current_year) +
-                      kLineEnd + Rule() + kLineEnd);
-    for (int i = 1; going && i <= t.dated_count; ++i) {
-        if ((i + 12 + extra) % kPageLines == 0) {
-            extra += 12;
-            std::string head(1, kFormFeed);
-            for (int k = 0; k < 4; ++k) head += kLineEnd;
-            going = print(head + LaterHeader(state.current_year) + kLineEnd + Rule() + kLineEnd);
+    const std::vector<ListPrintLine> lines = HolidayListLines(t, state.current_year);
+    std::string group;
+    auto send = [&print, &group] {
+        const bool sent = group.empty() || print(group);
+        group.clear();
+        return sent;
+    };
+    bool going = true;
+    for (std::size_t n = 0; going && n + 1 < lines.size(); ++n) {
+        const ListPrintLine& line = lines[n];
+        if (line.row != 0) {
+            going = send();
             if (!going) break;
+            console.PrintLine(EchoLine(t, line.row));
+            console.Present();
         }
-        console.PrintLine(EchoLine(t, i));
-        console.Present();
-        going = print(RowLine(t, i) + kLineEnd);
+        group += line.text + kListLineEnd;
+        if (n == 0 || line.row != 0) going = send();
     }
+    if (going) going = send();
     if (going) {
         bool fed = false;
-        going = RunPrintStep(state, [&job, &fed, choice] {
+        const std::string& last = lines.back().text;
+        going = RunPrintStep(state, [&job, &fed, &last, choice] {
             if (!fed) {
-                job.Write(std::string(1, kFormFeed));
+                job.Write(last);
                 fed = true;
             }
             if (choice == 1) job.Finish();

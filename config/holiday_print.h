@@ -1,4 +1,5 @@
-// The printed holiday list: to the print spooler or to HOLIDAY.LST in the working directory.
+// Printing the holiday list: to the print spooler or to HOLIDAY.LST in the working directory, its
+// text made by holiday_list_format.h.
 #pragma once
 
 #include "config/program_state.h"

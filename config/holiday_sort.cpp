@@ -2,37 +2,37 @@
 
 #include <utility>
 
-#include "common/utilities.h"
-#include "config/spinner.h"
-
 namespace orb::config {
 
-void SortRows(ProgramState& state, int low, int high, int method) {
+void SortRows(std::vector<ListRow>& rows, int low, int high, int method, RandomSequence& random,
+              const std::function<void()>& on_step) {
     if (low >= high) return;
-    auto& rows = state.holiday.list_rows;
     const int k = method == kSortByDate ? kRowDate : kRowName;
     auto key = [&rows, k](int i) -> const std::string& { return rows[i][k]; };
     auto swap_rows = [&rows](int a, int b) { std::swap(rows[a], rows[b]); };
+    auto step = [&on_step] {
+        if (on_step) on_step();
+    };
 
-    Spinner(state);
+    step();
     if (high - low == 1) {
         if (key(low) > key(high)) {
             swap_rows(low, high);
-            Spinner(state);
+            step();
         }
         return;
     }
 
-    swap_rows(high, RandomInt(state.random, low, high));
+    swap_rows(high, RandomInt(random, low, high));
     const std::string pivot = key(high);
-    Spinner(state);
+    step();
     int i = low;
     int j = high;
     do {
         // Each pass scans again from both ends; the swaps of earlier passes keep it short.
         i = low;
         j = high;
-        Spinner(state);
+        step();
         while (i < j && key(i) <= pivot) ++i;
         while (j > i && key(j) >= pivot) --j;
         if (i < j) swap_rows(i, j);
@@ -40,11 +40,11 @@ void SortRows(ProgramState& state, int low, int high, int method) {
     swap_rows(i, high);
 
     if (i - low < high - i) {
-        SortRows(state, low, i - 1, method);
-        SortRows(state, i + 1, high, method);
+        SortRows(rows, low, i - 1, method, random, on_step);
+        SortRows(rows, i + 1, high, method, random, on_step);
     } else {
-        SortRows(state, i + 1, high, method);
-        SortRows(state, low, i - 1, method);
+        SortRows(rows, i + 1, high, method, random, on_step);
+        SortRows(rows, low, i - 1, method, random, on_step);
     }
 }
 

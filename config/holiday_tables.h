@@ -26,15 +26,16 @@ inline constexpr char kOnMark = static_cast<char>(251);
 
 // Columns of a list row.
 enum ListColumn { kRowName = 1, kRowDate = 2, kRowNumber = 3 };
+using ListRow = std::array<std::string, 4>;  // column 0 is never used
 
 struct HolidayTables {
-    std::array<HolidayRecord, kTableSize> holidays;                // record k of ORBENT.DAT at index k
+    std::array<HolidayRecord, kTableSize> holidays;  // record k of ORBENT.DAT at index k
     std::vector<DatedHoliday> dated = std::vector<DatedHoliday>(kTableSize);  // DatedList
     int dated_count = 0;  // DatedCount: also the number of list rows
-    std::vector<std::array<std::string, 4>> list_rows = std::vector<std::array<std::string, 4>>(kTableSize);
+    std::vector<ListRow> list_rows = std::vector<ListRow>(kTableSize);
     std::vector<std::string> list_lines = std::vector<std::string>(kTableSize);  // ListLines
-    std::array<std::string, kHolidayFormItems + 1> form_items;     // FormItems 1..11
-    int current_entry = 0;                                         // CurrentEntry
+    std::array<std::string, kHolidayFormItems + 1> form_items;                   // FormItems 1..11
+    int current_entry = 0;                                                       // CurrentEntry
     int spinner_counter = 0;
 
     // Room in the dated list and its rows for entries 1 to `entries`.

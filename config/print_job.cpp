@@ -12,6 +12,7 @@
 #include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/failure.h"
+#include "common/file_io.h"
 
 namespace orb::config {
 namespace {
@@ -32,21 +33,6 @@ class IgnoreBrokenPipe {
   private:
     struct sigaction old_ {};
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* data = bytes.data();
-    std::size_t size = bytes.size();
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 int WaitFor(pid_t pid) {
     int status = 0;
@@ -167,7 +153,8 @@ void PrintJob::SendToSpooler(std::string_view bytes) {
     bool sent;
     {
         IgnoreBrokenPipe guard;
-        sent = WriteAll(pipe_, Cp437TextToUtf8(bytes));
+        const std::string text = Cp437TextToUtf8(bytes);
+        sent = WriteFully(pipe_, text.data(), text.size());
     }
     if (!sent) {
         StopSpooler();

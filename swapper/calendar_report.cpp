@@ -64,7 +64,7 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
     try {
         TodayList today = CollectToday(dated, day.month, day.day);
         Targets copy = targets;
-        RandomSequence random(RandomSeed(0, day.month));
+        RandomSequence random(day.month);
         const Chosen chosen = ChooseScreens(copy, today, random);
         std::size_t given = 0;
         bool any_flagged = false;
@@ -89,21 +89,6 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
 }
 
 // Collects the lines a screen source prints (an archive entry that cannot be used).
-class NoteOutput : public Output {
-  public:
-    explicit NoteOutput(std::vector<std::string>& notes) : notes_(notes) {}
-    void ClearScreen() override {}
-    void ShowBanner(const ui::TextPage&, std::string_view) override {}
-    void Chirp() override {}
-    void SetColour(int, int) override {}
-    void StartRunLines() override {}
-    void Line(std::string_view text) override { notes_.emplace_back(text); }
-    void Finish() override {}
-
-  private:
-    std::vector<std::string>& notes_;
-};
-
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 std::string Padded(std::string_view cp437, std::size_t width) { return Utf8(PadRight(cp437, width)); }
@@ -184,10 +169,9 @@ void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const st
         return;
     }
     const SwapSettings& settings = inputs.settings;
-    NoteOutput notes(report.notes);
-    ScreenSource screens(settings, notes);
+    ScreenSource screens(settings);
     try {
-        screens.RequireArchive();
+        screens.Require();
     } catch (const Failure& f) {
         std::vector<std::string> lines = FailureLines(f);
         report.render_problem = Trim(lines.front()) + (lines.size() > 1 ? " " + Trim(lines[1]) : "");
@@ -204,11 +188,13 @@ void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const st
             p.problem = "not a plain file name, refused as a run refuses it";
         } else if (!graphic.empty() && ScreenFileType(e.screen_title) == graphic) {
             p.problem = "a graphic (RIP) screen, not drawn";
-        } else if (std::optional<Screen> screen = screens.Find(e.screen_title); !screen) {
+        } else if (ScreenLookup lookup = screens.Find(e.screen_title); !lookup.screen) {
+            report.notes.insert(report.notes.end(), lookup.notes.begin(), lookup.notes.end());
             p.problem = "found neither in the archive nor in the Source directory";
         } else {
+            report.notes.insert(report.notes.end(), lookup.notes.begin(), lookup.notes.end());
             try {
-                std::vector<std::uint8_t> bytes = ScreenSource::Bytes(*screen);
+                std::vector<std::uint8_t> bytes = ScreenSource::Bytes(*lookup.screen);
                 // The picture shows the screen as installed: with the clear-screen line of the run.
                 if (!Trim(settings.codes.cls).empty())
                     if (std::optional<std::string> header = ClearScreenHeader(e.screen_title, settings))

@@ -1,24 +1,28 @@
 #include "swapper/choose_screens.h"
 
+#include <algorithm>
+
 #include "common/failure.h"
 
 namespace orb::swapper {
 
-TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int day) {
-    TodayList today;
+std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day) {
+    std::vector<DatedHoliday> today;
     for (const DatedHoliday& h : dated) {
         if (h.month != month || h.day != day || h.on_off != 0) continue;
         if (today.size() == kMaxToday)
             throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(h.record_number) +
                                                        " is an 11th holiday on today's date; at most 10 "
                                                        "fit, one for each target");
-        today.push_back(h.screen_title);
+        today.push_back(h);
     }
     return today;
 }
 
-std::uint32_t RandomSeed(int seconds_since_midnight, int month) {
-    return static_cast<std::uint32_t>(seconds_since_midnight + month);
+TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int day) {
+    TodayList titles;
+    for (const DatedHoliday& h : HolidaysOn(dated, month, day)) titles.push_back(h.screen_title);
+    return titles;
 }
 
 namespace {
@@ -47,32 +51,56 @@ int NextRotationSlot(TargetRecord& target, RandomSequence& random) {
 
 }  // namespace
 
-Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random) {
-    Chosen chosen;
+Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random) {
+    Choices choices;
+    std::size_t left = today.size();
     for (std::size_t t = 0; t < targets.size(); ++t) {
         TargetRecord& target = targets[t];
+        Choice& choice = choices[t];
+        choice.last_copied = target.last_copied;
+        choice.holidays_left = left;
         if (target.on_off != 1) continue;
-        if (target.flagged == 1 && !today.empty()) {
-            chosen[t] = Trim(today.back());
-            today.pop_back();
+        if (target.flagged == 1 && left > 0) {
+            choice.kind = Choice::Kind::kHoliday;
+            choice.holiday = --left;
+            choice.title = Trim(today[choice.holiday]);
             continue;
         }
         int slot = NextRotationSlot(target, random);
         CheckIndex(slot, TargetRecord::kScreens);
-        chosen[t] = target.swap_screens[static_cast<std::size_t>(slot - 1)];
+        choice.kind = Choice::Kind::kRotation;
+        choice.slot = slot;
+        choice.title = target.swap_screens[static_cast<std::size_t>(slot - 1)];
     }
+    return choices;
+}
+
+Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random) {
+    Chosen chosen;
+    const Choices choices = ChooseTargets(targets, today, random);
+    for (std::size_t t = 0; t < targets.size(); ++t) chosen[t] = choices[t].title;
     return chosen;
 }
 
-Chosen ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
-                    int seconds_since_midnight) {
-    TodayList list;
+std::vector<int> RandomSlots(const TargetRecord& target) {
+    const int n = ScreenCount(target);
+    std::vector<int> slots;
+    for (int slot = 1; slot <= std::max(n, 1); ++slot)
+        if (n <= 1 || slot != target.last_copied) slots.push_back(slot);
+    return slots;
+}
+
+DayChoice ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
+                       RandomSequence& random) {
+    DayChoice day;
+    TodayList titles;
     if (holidays != nullptr) {
         DatedLists dated = DateHolidays(today.year, *holidays);
-        list = CollectToday(dated.dated, today.month, today.day);
+        day.today = HolidaysOn(dated.dated, today.month, today.day);
+        for (const DatedHoliday& h : day.today) titles.push_back(h.screen_title);
     }
-    RandomSequence random(RandomSeed(seconds_since_midnight, today.month));
-    return ChooseScreens(targets, std::move(list), random);
+    day.choices = ChooseTargets(targets, titles, random);
+    return day;
 }
 
 }  // namespace orb::swapper

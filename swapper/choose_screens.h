@@ -21,21 +21,48 @@ using TodayList = std::vector<std::string>;
 // One title per target; blank for a target that is off.
 using Chosen = std::array<std::string, kTargetCount>;
 
-// The holidays of `dated` that fall on (month, day) and are on. An eleventh is failure 9.
+// The holidays of `dated` that fall on (month, day) and are on, in dated-list order. An eleventh
+// is failure 9.
+std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day);
+// Their screen titles.
 TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int day);
 
-// The seed of one run: the time of day in whole seconds since midnight plus today's month.
-std::uint32_t RandomSeed(int seconds_since_midnight, int month);
+// What one target gets today, and why.
+struct Choice {
+    enum class Kind {
+        kOff,       // On/Off Switch not 1: nothing
+        kHoliday,   // one of today's holidays (flagged for holidays, and one was left)
+        kRotation,  // the next screen of its own rotation
+    };
+    Kind kind = Kind::kOff;
+    std::string title;              // as stored (a rotation slot's 12 characters)
+    std::size_t holiday = 0;        // kHoliday: its index in today's list
+    std::size_t holidays_left = 0;  // today's holidays not yet handed out when the target's turn came
+    int slot = 0;                   // kRotation: the slot it lands on, its Last Copied from now on
+    int last_copied = 0;            // Last Copied as it was before
+};
+using Choices = std::array<Choice, kTargetCount>;
 
 // Hands today's holidays out to the flagged active targets, the last holiday to the lowest
 // target, and runs the rotation of every other active target (Last Copied advances in
 // `targets`). A sequential target whose Last Copied is negative or past its screens starts over
 // at slot 1.
+Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random);
+// The same, as one title per target (a holiday's trimmed).
 Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random);
 
+// The slots a Random target may land on tonight, given the record before the choice: every
+// filled-in count of slots but the one it showed last (slot 1 when it has none or one).
+std::vector<int> RandomSlots(const TargetRecord& target);
+
+struct DayChoice {
+    std::vector<DatedHoliday> today;  // today's holidays that are on, in dated-list order
+    Choices choices;
+};
+
 // The whole choice for a date: with `holidays` (the database, when any target is flagged) dated
-// for the year and today's collected; the random sequence seeded from the time of day.
-Chosen ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
-                    int seconds_since_midnight);
+// for the year and today's collected.
+DayChoice ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
+                       RandomSequence& random);
 
 }  // namespace orb::swapper

@@ -1,5 +1,7 @@
 #include "swapper/load.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "common/failure.h"
@@ -30,14 +32,30 @@ std::string NormalisePath(std::string_view stored) {
     return path;
 }
 
-SwapSettings LoadSwapSettings() {
+std::filesystem::path InDirectory(const std::filesystem::path& dir, const std::filesystem::path& path) {
+    return dir.empty() || path.is_absolute() ? path : dir / path;
+}
+
+bool ExistenceTest::operator()(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (st.st_size >= 1) return true;
+    empty_.push_back(file);
+    return false;
+}
+
+SwapSettings LoadSwapSettings(const std::filesystem::path& dir, ExistenceTest& exists) {
     SwapSettings s;
-    if (!FileExists(kSettingsFile)) throw Failure(failure::kSettingsMissing);
-    s.record = ReadSettings();
-    s.bbs_type = FileExists(kBbsTypeFile) ? ReadBbsType() : 2;
+    const std::filesystem::path settings = InDirectory(dir, kSettingsFile);
+    const std::filesystem::path bbs_type = InDirectory(dir, kBbsTypeFile);
+    if (!exists(settings)) throw Failure(failure::kSettingsMissing);
+    s.record = ReadSettings(settings);
+    s.bbs_type = exists(bbs_type) ? ReadBbsType(bbs_type) : 2;
     s.codes = CodesForPackage(s.bbs_type);
     s.source = NormalisePath(s.record.source_path);
     s.target = NormalisePath(s.record.target_path);
+    s.source_dir = InDirectory(dir, s.source);
+    s.target_dir = InDirectory(dir, s.target);
     return s;
 }
 
@@ -50,10 +68,11 @@ void CountTargets(TargetFile& file) {
     }
 }
 
-TargetFile LoadTargetFile() {
-    if (!FileExists(kTargetsFile)) throw Failure(failure::kTargetsMissing);
+TargetFile LoadTargetFile(const std::filesystem::path& dir, ExistenceTest& exists) {
+    const std::filesystem::path targets = InDirectory(dir, kTargetsFile);
+    if (!exists(targets)) throw Failure(failure::kTargetsMissing);
     TargetFile file;
-    file.targets = LoadTargets();
+    file.targets = LoadTargets(targets);
     CountTargets(file);
     return file;
 }

@@ -23,7 +23,8 @@ void PrintHelp() {
               << "Puts today's holiday screens (or the next screens of their rotations) in place of the\n"
                  "BBS display files named in SWAP.DAT. Run it once a day in the working directory that\n"
                  "holds ORBENT.INI, BBSTYPE.DAT, SWAP.DAT and ORBENT.DAT; orbcfg edits those files.\n"
-                 "Exit status: 0 when the run completed or had nothing to do, 1 after a failure.\n"
+                 "Exit status: 0 when the run completed or had nothing to do, 1 after a failure,\n"
+                 "3 when it completed but a target kept its current screen.\n"
                  "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
                  "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
                  "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit.\n"
@@ -62,5 +63,5 @@ int main(int argc, char** argv) {
 
     auto out = orb::swapper::IsColourTerminal(1) ? orb::swapper::MakeTerminalOutput(std::cout)
                                                  : orb::swapper::MakePlainOutput(std::cout);
-    return orb::swapper::RunSwapper(*out);
+    return orb::swapper::RunSwapper(*out, {});
 }

@@ -17,6 +17,7 @@ class TerminalOutput : public Output {
     explicit TerminalOutput(std::ostream& out) : out_(out) {}
 
     void ClearScreen() override { out_ << Colour() << "\x1b[2J\x1b[H" << std::flush; }
+    void Heading(std::string_view) override {}
 
     void ShowBanner(const ui::TextPage& page, std::string_view) override {
         for (int row = 1; row <= 3; ++row) out_ << "\x1b[" << row << ";1H" << ui::AnsiRow(page, row);
@@ -50,6 +51,7 @@ class PlainOutput : public Output {
     explicit PlainOutput(std::ostream& out) : out_(out) {}
 
     void ClearScreen() override {}
+    void Heading(std::string_view text) override { Line(text); }
     void ShowBanner(const ui::TextPage&, std::string_view plain) override { Line(plain); }
     void Chirp() override {}
     void SetColour(int, int) override {}

@@ -17,6 +17,9 @@ class Output {
 
     // Blanks the screen in the current colours, cursor at the top left.
     virtual void ClearScreen() = 0;
+    // The run's first line where there is no terminal (a log of many nights tells them apart by
+    // it); nothing on a terminal.
+    virtual void Heading(std::string_view text) = 0;
     // Rows 1-3 of `page`; `plain` is the banner's text where there are no colours.
     virtual void ShowBanner(const ui::TextPage& page, std::string_view plain) = 0;
     // The start-up chirp: one bell on a terminal, silence elsewhere.

@@ -26,6 +26,8 @@ void LoadReportInputs(ReportInputs& in, bool with_holidays) {
     in.settings.codes = CodesForPackage(in.settings.bbs_type);
     in.settings.source = NormalisePath(in.settings.record.source_path);
     in.settings.target = NormalisePath(in.settings.record.target_path);
+    in.settings.source_dir = in.settings.source;
+    in.settings.target_dir = in.settings.target;
 
     if (!Present(kTargetsFile, "stops (it counts as missing)", in.notes)) throw Failure(failure::kTargetsMissing);
     in.targets = LoadTargets();

@@ -1,49 +1,23 @@
 #include "swapper/run.h"
 
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <filesystem>
 #include <new>
-#include <optional>
 
-#include "common/data_files.h"
 #include "common/utilities.h"
+#include "swapper/apply_plan.h"
 #include "swapper/banner.h"
-#include "swapper/choose_screens.h"
 #include "swapper/file_names.h"
-#include "swapper/install_screens.h"
-#include "swapper/leftover_temporaries.h"
-#include "swapper/load.h"
-#include "swapper/screen_source.h"
+#include "swapper/plan.h"
 
 namespace orb::swapper {
 namespace {
 
-int SystemSecondsSinceMidnight() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-}
-
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
-
-// The temporary files that killed runs and saves left beside SWAP.DAT and the active targets'
-// display files.
-void RemoveLeftovers(const SwapSettings& settings, const Targets& targets, std::time_t now) {
-    RemoveLeftoverTemporaries(".", {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile}, now);
-    std::vector<std::string> display_files;
-    for (const TargetRecord& t : targets) {
-        const std::string name = Trim(t.target_name);
-        if (t.on_off != 1 || !IsPlainFileName(name)) continue;
-        for (const std::string& type :
-             {settings.record.ascii_screen, settings.record.ansi_screen, settings.record.graphic_screen}) {
-            std::string file_name = name + "." + Trim(type);
-            if (IsPlainFileName(file_name)) display_files.push_back(file_name);
-        }
-    }
-    if (!display_files.empty()) RemoveLeftoverTemporaries(settings.target, display_files, now);
-}
 
 void ShowBanner(Output& out) {
     ui::TextPage page;
@@ -51,44 +25,31 @@ void ShowBanner(Output& out) {
     out.ShowBanner(page, BannerPlainLine());
 }
 
-int RunSteps(Output& out, const Clock& clock) {
-    // Start-up: a clean screen and today's date.
+int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) {
+    // Start-up: a clean screen and today's date; then the night is planned, which changes nothing.
     out.ClearScreen();
     const Date today = clock.today();
+    RandomSequence random(clock.random_seed ? clock.random_seed() : SystemRandomSeed());
+    const Plan plan = MakePlan(dir, today, random);
+
+    out.Heading(RunHeading(plan, clock.now()));
     ShowBanner(out);
-
     out.Chirp();
-    const SwapSettings settings = LoadSwapSettings();
-    out.SetColour(kLightGrey, kBlack);
+    if (plan.settings_read) out.SetColour(kLightGrey, kBlack);
+    if (plan.targets_read) out.StartRunLines();
 
-    TargetFile file = LoadTargetFile();
-    out.StartRunLines();
-
-    if (file.active_count == 0) {
+    DeleteEmptyFiles(plan);
+    if (plan.failure) throw *plan.failure;
+    if (plan.nothing_to_do) {
         out.Line("Nada damn thing.");
         out.Finish();
         return 0;
     }
 
-    RemoveLeftovers(settings, file.targets, clock.now());
-
-    std::optional<std::vector<HolidayRecord>> holidays;
-    if (file.flagged_count > 0) {
-        if (!FileExists(kHolidaysFile)) throw Failure(failure::kHolidaysMissing);
-        holidays = LoadHolidays();
-    }
-    const int seconds =
-        clock.seconds_since_midnight ? clock.seconds_since_midnight() : SystemSecondsSinceMidnight();
-    const Chosen chosen = ChooseForDay(file.targets, holidays ? &*holidays : nullptr, today, seconds);
-    holidays.reset();
-
-    ScreenSource screens(settings, out);
-    SwapScreens(file.targets, chosen, settings, screens, out);
-
-    SaveTargets(file.targets);
+    const int status = ApplyPlan(plan, out, clock.now());
     out.SetColour(kLightGrey, kBlack);
     out.Finish();
-    return 0;
+    return status;
 }
 
 }  // namespace
@@ -102,8 +63,12 @@ std::vector<std::string> FailureLines(const Failure& f) {
             return {" You are missing SWAP.DAT from the ", working};
         case failure::kSettingsMissing:
             return {" You are missing ORBENT.INI from the ", working};
-        case failure::kArchiveMissing:
-            return {" You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   "};
+        case failure::kArchiveMissing: {
+            std::vector<std::string> lines{" You are missing HOLISCRN.ZIP from the ",
+                                           " ORBENT screens directory.    Error!   "};
+            if (f.is_platform()) lines.push_back(Printable(f.reason()));
+            return lines;
+        }
         case failure::kScreenMissing:
             return {" You are missing your screen from ", " HOLISCRN.ZIP or your screens subdirectory! "};
         default:
@@ -121,11 +86,21 @@ void ReportError(const Failure& failure, Output& out) {
     out.Finish();
 }
 
-int RunSwapper(Output& out, const Clock& clock) {
+std::uint64_t SystemRandomSeed() {
+    std::uint64_t seed = 0;
+    if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed)) return seed;
+    // Without the random source (a kernel before 3.17): the clock's nanoseconds and the process.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
+           (static_cast<std::uint64_t>(::getpid()) << 40);
+}
+
+int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Clock& clock) {
     // Every failure of the run ends here; SWAP.DAT is then not written.
     try {
         try {
-            return RunSteps(out, clock);
+            return RunSteps(out, working_dir, clock);
         } catch (const std::filesystem::filesystem_error& e) {
             throw FailureFromErrno(e.code().value(), e.path1().string());
         } catch (const std::bad_alloc&) {

@@ -1,103 +1,111 @@
 #include "swapper/screen_source.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "common/failure.h"
+#include "common/file_io.h"
 #include "common/utilities.h"
 #include "swapper/file_names.h"
-#include "swapper/install_file.h"
 
 namespace orb::swapper {
 namespace {
 
 // A regular file of at least one byte; unlike FileExists, an empty file is left where it is.
-bool HoldsBytes(const std::filesystem::path& file) {
+std::optional<std::uint64_t> SizeIfHoldsBytes(const std::filesystem::path& file) {
     struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 1;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FailureFromErrno(errno, file.string());
-    std::vector<std::uint8_t> out;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw FailureFromErrno(err, file.string());
-        }
-        if (n == 0) break;
-        out.insert(out.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    return out;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace
 
-ScreenSource::ScreenSource(const SwapSettings& settings, Output& out)
-    : settings_(settings),
-      out_(out),
-      archive_name_(Trim(settings.record.archive_file)),
-      source_dir_(settings.source) {}
+void RequireDirectory(const std::filesystem::path& dir, const std::string& shown) {
+    std::string name = shown;
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        const int err = errno;
+        throw Failure(failure::kPathNotFound, name,
+                      err == ENOENT ? "the directory does not exist"
+                      : err == ENOTDIR ? "is not a directory"
+                                       : std::strerror(err));
+    }
+    if (!S_ISDIR(st.st_mode)) throw Failure(failure::kPathNotFound, name, "is not a directory");
+}
+
+ScreenSource::ScreenSource(const SwapSettings& settings)
+    : settings_(settings), archive_name_(Trim(settings.record.archive_file)), source_dir_(settings.source_dir) {}
 
 ScreenSource::~ScreenSource() = default;
 
-void ScreenSource::RequireArchive() {
-    if (!has_archive() || archive_) return;
-    if (!IsPlainFileName(archive_name_))
-        throw Failure(failure::kBadFileName, Printable(archive_name_),
-                      "the archive must be a plain file name in the Source directory");
-    std::optional<std::string> found = source_dir_.Find(archive_name_);
-    if (!found || !HoldsBytes(source_dir_.dir() / *found)) throw Failure(failure::kArchiveMissing);
-    archive_ = std::make_unique<ScreenArchive>(source_dir_.dir() / *found);
+std::string WhereScreensAre(const SwapSettings& settings) {
+    const std::string archive = Trim(settings.record.archive_file);
+    return archive.empty() ? Printable(settings.source) : Printable(archive) + " or " + Printable(settings.source);
 }
 
-std::optional<Screen> ScreenSource::Find(std::string_view title) {
+void ScreenSource::Require() {
+    if (required_) return;
+    RequireDirectory(source_dir_.dir(), settings_.source);
+    if (has_archive()) {
+        if (!IsPlainFileName(archive_name_))
+            throw Failure(failure::kBadFileName, Printable(archive_name_),
+                          "the archive must be a plain file name in the Source directory");
+        std::optional<std::string> found = source_dir_.Find(archive_name_);
+        // The fixed lines name HOLISCRN.ZIP whatever the archive is called; a third says which.
+        if (!found)
+            throw Failure(failure::kArchiveMissing, archive_name_,
+                          " Looked for " + archive_name_ + " in " + settings_.source + ".");
+        if (!SizeIfHoldsBytes(source_dir_.dir() / *found))
+            throw Failure(failure::kArchiveMissing, archive_name_,
+                          " " + *found + " in " + settings_.source + " is empty.");
+        archive_ = std::make_unique<ScreenArchive>(source_dir_.dir() / *found);
+    }
+    required_ = true;
+}
+
+ScreenLookup ScreenSource::Find(std::string_view title) {
+    Require();
+    ScreenLookup lookup;
+    lookup.title = std::string(title);
     if (archive_) {
         ScreenArchive::Entry entry = archive_->Fetch(title);
         if (entry.state == ScreenArchive::State::kUnusable) {
-            out_.Line(Printable(entry.name) + " in " + Printable(archive_name_) +
-                      " is skipped: " + entry.problem + ".");
+            lookup.notes.push_back(Printable(entry.name) + " in " + Printable(archive_name_) +
+                                   " is skipped: " + entry.problem + ".");
         } else if (entry.state == ScreenArchive::State::kRead && !entry.bytes.empty()) {
             Screen screen;
+            screen.from_archive = true;
+            screen.name = entry.name;
+            screen.size = entry.bytes.size();
             screen.origin = archive_name_;
             screen.bytes = std::move(entry.bytes);
-            screen.from_archive = true;
-            return screen;
+            lookup.screen = std::move(screen);
+            return lookup;
         }
     }
-    return FindLoose(title);
+    lookup.screen = FindLoose(title);
+    return lookup;
 }
 
 std::optional<Screen> ScreenSource::FindLoose(std::string_view title) {
     std::optional<std::string> name = source_dir_.Find(title);
     if (!name) return std::nullopt;
     std::filesystem::path file = source_dir_.dir() / *name;
-    if (!HoldsBytes(file)) return std::nullopt;
+    std::optional<std::uint64_t> size = SizeIfHoldsBytes(file);
+    if (!size) return std::nullopt;
     Screen screen;
+    screen.name = *name;
+    screen.size = *size;
     screen.origin = settings_.source + *name;
     screen.file = std::move(file);
     return screen;
 }
 
 std::vector<std::uint8_t> ScreenSource::Bytes(const Screen& screen) {
-    return screen.from_archive ? screen.bytes : ReadFile(screen.file);
-}
-
-void ScreenSource::Install(const Screen& screen, const std::filesystem::path& destination) {
-    if (screen.from_archive) {
-        InstallBytes(destination, screen.bytes);
-    } else {
-        InstallCopy(screen.file, destination);
-    }
+    return screen.from_archive ? screen.bytes : ReadWhole(screen.file);
 }
 
 }  // namespace orb::swapper

@@ -14,48 +14,59 @@
 #include "swapper/archive.h"
 #include "swapper/directory_lookup.h"
 #include "swapper/load.h"
-#include "swapper/output.h"
 
 namespace orb::swapper {
 
 struct Screen {
+    bool from_archive = false;
+    std::string name;                 // the archive entry's full name, or the loose file's name
+    std::uint64_t size = 0;           // its bytes as found
     std::string origin;               // for the progress line: the archive's name or the loose file
     std::vector<std::uint8_t> bytes;  // an archive screen
     std::filesystem::path file;       // a loose screen
-    bool from_archive = false;
+};
+
+struct ScreenLookup {
+    std::string title;             // the name looked for
+    std::optional<Screen> screen;  // nothing when it is neither in the archive nor loose
+    // Lines about archive entries of that name that could not be used (and so count as missing).
+    std::vector<std::string> notes;
 };
 
 class ScreenSource {
   public:
-    ScreenSource(const SwapSettings& settings, Output& out);
+    explicit ScreenSource(const SwapSettings& settings);
     ~ScreenSource();
 
     bool has_archive() const { return !archive_name_.empty(); }
     const std::string& archive_name() const { return archive_name_; }
 
-    // With an archive set: failure 251 when it is missing or empty in the Source directory, and
-    // the archive opened and indexed on the first call. Nothing without an archive.
-    void RequireArchive();
+    // Before the first lookup: failure 76 when the Source Path is not an existing directory; with
+    // an archive set, failure 251 when it is missing or empty there, and the archive opened and
+    // indexed.
+    void Require();
 
-    // The screen named `title`, or nothing when it is neither in the archive nor loose (an empty
-    // loose file counts as missing and stays). An archive entry that cannot be used is reported
-    // with a line and counts as missing from the archive.
-    std::optional<Screen> Find(std::string_view title);
+    // The screen named `title`. An empty loose file counts as missing and stays; an archive
+    // entry that cannot be used counts as missing from the archive, with a note saying why.
+    ScreenLookup Find(std::string_view title);
 
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
-
-    // Puts `screen` in place as `destination`, never half written.
-    static void Install(const Screen& screen, const std::filesystem::path& destination);
 
   private:
     std::optional<Screen> FindLoose(std::string_view title);
 
     const SwapSettings& settings_;
-    Output& out_;
     std::string archive_name_;
     DirectoryIndex source_dir_;
+    bool required_ = false;
     std::unique_ptr<ScreenArchive> archive_;
 };
+
+// Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.
+std::string WhereScreensAre(const SwapSettings& settings);
+
+// Failure 76 unless `dir` is an existing directory; `shown` names it in the message.
+void RequireDirectory(const std::filesystem::path& dir, const std::string& shown);
 
 }  // namespace orb::swapper

@@ -22,6 +22,7 @@
 
 #include "common/cp437.h"
 #include "common/failure.h"
+#include "common/file_io.h"
 #include "ui/escape_sequences.h"
 #include "ui/monochrome_look.h"
 #include "ui/terminal_capabilities.h"
@@ -57,15 +58,8 @@ constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 std::array<struct sigaction, kSignals.size()> g_previous_actions{};
 std::terminate_handler g_previous_terminate = nullptr;
 
-void WriteAll(const char* data, std::size_t length) noexcept {
-    while (length > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
+// Standard output, from signal handlers too: WriteFully uses nothing but write(2).
+void WriteAll(const char* data, std::size_t length) noexcept { WriteFully(STDOUT_FILENO, data, length); }
 
 void RawRestore() noexcept {
     if (!g_terminal_taken) return;

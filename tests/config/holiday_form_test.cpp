@@ -168,6 +168,29 @@ TEST_F(HolidayFormTest, LockAndTypeDecideWhatMayChange) {
     EXPECT_EQ(Line(2), PadRight("  3    04/22  April Wednesday", 45));
 }
 
+TEST_F(HolidayFormTest, TheCountRecordAndTheWeekOfAConstantHolidayAreRefused) {
+    std::vector<HolidayRecord> db = Database({Constant("Plain Day", 3, 3)});
+    db[0].screen_type = kConstant;  // record 1 gets a date and a row, but its Month is the count
+    db[0].day = 1;
+    WriteDatabase(db);
+    MenuItem(2);
+    OpenForm(1);
+    FormItem(6);
+    console.AcknowledgeBox();
+    FormItem(11);
+    OpenForm(2);
+    FormItem(8);  // a Constant holiday has no week
+    console.AcknowledgeBox();
+    FormItem(11);
+    LeaveList();
+    MenuItem(8);
+    Run();
+    EXPECT_EQ(console.ScreensShowing(" by author and it CANNOT be modified! "), 2);
+    EXPECT_EQ(Record(1).month, 2);
+    EXPECT_EQ(Record(2).screen_type, kConstant);
+    EXPECT_EQ(Record(2).week, 0);
+}
+
 TEST_F(HolidayFormTest, OnOffOfAHolidayAddedAsOffTakesTwoToggles) {
     HolidayRecord off = Constant("Sleepy Day", 6, 6, 0, 2);
     WriteDatabase(Database({off}));

@@ -116,10 +116,9 @@ TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {
         for (int method : {config::kSortByDate, config::kSortByName}) {
             const int k = method == config::kSortByDate ? kRowDate : kRowName;
             auto& rows = state.holiday.list_rows;
-            std::vector<std::array<std::string, 4>> before(rows.begin() + 1, rows.begin() + 1 + count);
-            config::OpenMessageBand(state);
-            config::SortRows(state, 1, count, method);
-            std::vector<std::array<std::string, 4>> after(rows.begin() + 1, rows.begin() + 1 + count);
+            std::vector<config::ListRow> before(rows.begin() + 1, rows.begin() + 1 + count);
+            config::SortRows(rows, 1, count, method, state.random);
+            std::vector<config::ListRow> after(rows.begin() + 1, rows.begin() + 1 + count);
             EXPECT_TRUE(std::is_sorted(after.begin(), after.end(),
                                        [k](const auto& a, const auto& b) { return a[k] < b[k]; }))
                 << count << " rows, method " << method;
@@ -127,7 +126,6 @@ TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {
             std::sort(before.begin(), before.end());
             std::sort(after.begin(), after.end());
             EXPECT_EQ(before, after);
-            ui::CloseWindow(console);
         }
     }
 }
@@ -140,7 +138,7 @@ TEST_F(HolidayListTest, SortKeysCompareByteByByteWithPrefixesFirst) {
                     Constant("Ab", 1, 3), Constant("Abc", 1, 4)}),
           2026);
     state.holiday.list_rows[3][kRowName] = "Ab";  // as typed in the form: not padded
-    config::SortRows(state, 1, 4, config::kSortByName);
+    config::SortRows(state.holiday.list_rows, 1, 4, config::kSortByName, state.random);
     std::vector<std::string> names;
     for (int i = 1; i <= 4; ++i) names.push_back(Trim(state.holiday.list_rows[i][kRowName]));
     EXPECT_EQ(names, (std::vector<std::string>{"Ab", "Abc", "Zed",

@@ -1,6 +1,6 @@
 // A whole swapper run in a scratch working directory built from the input: the settings, the
 // package, the ten targets, a holiday database, an archive (possibly spoilt) and loose screens,
-// today's date and the time of day all come from the bytes. The run must not crash, leak or hang,
+// today's date and the random seed all come from the bytes. The run must not crash, leak or hang,
 // and whatever it does stays inside the scratch tree: only the Target directory and SWAP.DAT may
 // change (and empty data files vanish, as the existence test wants), no temporary file is left
 // behind, SWAP.DAT changes in Last Copied words only and only after a completed run, and no
@@ -52,7 +52,7 @@ struct Scratch {
         std::FILE* f = std::fopen((root / "beside" / "KEEP.BBS").c_str(), "wb");
         std::fputs("not yours\r\n", f);
         std::fclose(f);
-        home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);  // the calendar report runs in the working directory
         std::atexit([] { Get().Remove(); });
     }
     void Remove() {
@@ -434,7 +434,7 @@ bool OnlyLastCopiedChanged(const std::string& before, const std::string& after) 
 
 void Check(const Snapshot& before, const Snapshot& after, const Arranged& arranged, int status,
            const std::vector<std::string>& lines) {
-    if (status != 0 && status != 1) Fail("exit status " + std::to_string(status));
+    if (status != 0 && status != 1 && status != 3) Fail("exit status " + std::to_string(status));
     const fs::path target_dir = (fs::path("work") / arranged.target_dir).lexically_normal();
     const std::string target =
         target_dir.has_filename() ? target_dir.string() : target_dir.parent_path().string();
@@ -455,7 +455,7 @@ void Check(const Snapshot& before, const Snapshot& after, const Arranged& arrang
         }
         if (p == std::string("work/") + orb::kTargetsFile) {
             if (had && b->second == "=" && !has) continue;  // empty: removed by the existence test
-            if (had && has && status == 0 && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1)))
+            if (had && has && (status == 0 || status == 3) && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1)))
                 continue;
             Fail("SWAP.DAT changed wrongly (exit status " + std::to_string(status) + ")");
         }
@@ -483,7 +483,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Input in(data, size);
     Arranged arranged = Arrange(in, scratch.work);
     const orb::Date today = Today(in);
-    const int seconds = in.ConsumeIntegralInRange<int>(0, 86399);
+    const std::uint64_t seed = in.ConsumeIntegral<std::uint64_t>();
     Leftovers(in, scratch.work, arranged.target_dir, arranged);
 
     const bool json = in.ConsumeBool();  // read last: older inputs arrange the same as before
@@ -507,12 +507,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orb::swapper::testing::RecordingOutput out;
     orb::swapper::Clock clock;
     clock.today = [today] { return today; };
-    clock.seconds_since_midnight = [seconds] { return seconds; };
+    clock.random_seed = [seed] { return seed; };
     const std::time_t ahead = arranged.stale ? 3600 : 0;
     clock.now = [ahead] { return std::time(nullptr) + ahead; };
-    if (::chdir(scratch.work.c_str()) != 0) Fail("chdir");
-    const int status = orb::swapper::RunSwapper(out, clock);
-    if (::fchdir(scratch.home) != 0) Fail("fchdir");
+    const int status = orb::swapper::RunSwapper(out, scratch.work, clock);
     if (OpenDescriptors() != descriptors) Fail("a file was left open");
     if (std::getenv("ORBENT_FUZZ_VERBOSE") != nullptr) {  // to see what an input does
         for (const std::string& line : out.lines) std::fprintf(stderr, "| %s\n", line.c_str());

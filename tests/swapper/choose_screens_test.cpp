@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "common/failure.h"
@@ -81,7 +82,7 @@ TEST(ChooseScreens, RandomNeverRepeatsWhileThereAreTwoScreens) {
         std::set<int> seen;
         for (std::uint32_t seed = 0; seed < 300; ++seed) {
             int before = targets[0].last_copied;
-            RandomSequence random(RandomSeed(static_cast<int>(seed) * 37, 12));
+            RandomSequence random(seed);
             ChooseScreens(targets, {}, random);
             int now = targets[0].last_copied;
             ASSERT_NE(now, before) << "seed " << seed;
@@ -170,8 +171,9 @@ TEST(ChooseForDay, DatesTheDatabaseForTheGivenDay) {
           Case{{2026, 11, 27}, "SHOP.BBS"}, Case{{2026, 4, 22}, "qz3225.scr"}, Case{{2026, 6, 10}, ""}}) {
         Targets targets = AllOff();
         targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
-        Chosen chosen = ChooseForDay(targets, &db, c.day, 3 * 3600);
-        EXPECT_EQ(Trim(chosen[0]), c.holiday.empty() ? "ROT.BBS" : c.holiday)
+        RandomSequence random(1);
+        DayChoice day = ChooseForDay(targets, &db, c.day, random);
+        EXPECT_EQ(Trim(day.choices[0].title), c.holiday.empty() ? "ROT.BBS" : c.holiday)
             << c.day.year << "-" << c.day.month << "-" << c.day.day;
         EXPECT_EQ(targets[0].last_copied, c.holiday.empty() ? 1 : 0);
     }
@@ -192,30 +194,64 @@ TEST(ChooseForDay, TheMovableFeastsOf2026) {
         Targets targets = AllOff();
         targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
         targets[1] = Target(1, 1, 1, 0, {"ROT.BBS"});
-        Chosen chosen = ChooseForDay(targets, &db, c.day, 0);
-        EXPECT_EQ(Trim(chosen[0]), c.first) << c.day.month << "/" << c.day.day;
-        EXPECT_EQ(Trim(chosen[1]), c.second) << c.day.month << "/" << c.day.day;
+        RandomSequence random(1);
+        const Choices chosen = ChooseForDay(targets, &db, c.day, random).choices;
+        EXPECT_EQ(Trim(chosen[0].title), c.first) << c.day.month << "/" << c.day.day;
+        EXPECT_EQ(Trim(chosen[1].title), c.second) << c.day.month << "/" << c.day.day;
     }
 }
 
 TEST(ChooseForDay, WithoutTheDatabaseEveryTargetRotates) {
     Targets targets = AllOff();
     targets[0] = Target(1, 0, 1, 0, {"A.BBS", "B.BBS"});
-    Chosen chosen = ChooseForDay(targets, nullptr, {2026, 12, 25}, 0);
-    EXPECT_EQ(Trim(chosen[0]), "A.BBS");
+    RandomSequence random(1);
+    DayChoice day = ChooseForDay(targets, nullptr, {2026, 12, 25}, random);
+    EXPECT_EQ(Trim(day.choices[0].title), "A.BBS");
+    EXPECT_TRUE(day.today.empty());
 }
 
-TEST(ChooseForDay, SameTimeOfDaySameChoice) {
-    auto pick = [](int seconds) {
+// What a report shows of a choice: the holiday handed out and how many were left, the rotation's
+// slot, and every slot a Random target may land on.
+TEST(ChooseTargets, TellsWhyEachTargetGetsItsScreen) {
+    Targets targets = AllOff();
+    targets[1] = Target(1, 1, 1, 0, {"A.BBS"});
+    targets[4] = Target(1, 1, 1, 0, {"B.BBS"});
+    targets[6] = Target(1, 1, 1, 2, {"C.BBS", "D.BBS"});
+    targets[8] = Target(1, 0, 0, 2, {"E.BBS", "F.BBS", "G.BBS"});
+    RandomSequence random(5);
+    const TargetRecord random_before = targets[8];
+    Choices choices = ChooseTargets(targets, {"ONE.BBS     ", "TWO.BBS     "}, random);
+    EXPECT_EQ(choices[0].kind, Choice::Kind::kOff);
+    EXPECT_EQ(choices[1].kind, Choice::Kind::kHoliday);
+    EXPECT_EQ(choices[1].holiday, 1u);
+    EXPECT_EQ(choices[1].holidays_left, 2u);
+    EXPECT_EQ(choices[1].title, "TWO.BBS");
+    EXPECT_EQ(choices[4].holiday, 0u);
+    EXPECT_EQ(choices[6].kind, Choice::Kind::kRotation);
+    EXPECT_EQ(choices[6].holidays_left, 0u);
+    EXPECT_EQ(choices[6].last_copied, 2);
+    EXPECT_EQ(choices[6].slot, 1);
+    EXPECT_EQ(Trim(choices[6].title), "C.BBS");
+    const std::vector<int> slots = RandomSlots(random_before);
+    EXPECT_EQ(slots, (std::vector<int>{1, 3}));
+    EXPECT_NE(std::find(slots.begin(), slots.end(), choices[8].slot), slots.end());
+
+    EXPECT_EQ(RandomSlots(Target(1, 0, 0, 1, {"ONLY.BBS"})), std::vector<int>{1});
+    EXPECT_EQ(RandomSlots(Target(1, 0, 0, 0, {})), std::vector<int>{1});
+}
+
+TEST(ChooseForDay, SameSeedSameChoice) {
+    auto pick = [](std::uint64_t seed) {
         Targets targets = AllOff();
         targets[0] = Target(1, 0, 0, 0, {"A", "B", "C", "D", "E", "F", "G", "H"});
-        ChooseForDay(targets, nullptr, {2026, 6, 1}, seconds);
+        RandomSequence random(seed);
+        ChooseForDay(targets, nullptr, {2026, 6, 1}, random);
         return targets[0].last_copied;
     };
     EXPECT_EQ(pick(100), pick(100));
     std::set<int> picks;
-    for (int s = 0; s < 50; ++s) picks.insert(pick(s));
-    EXPECT_GT(picks.size(), 3u);  // the time of day really seeds it
+    for (std::uint64_t s = 0; s < 50; ++s) picks.insert(pick(s));
+    EXPECT_GT(picks.size(), 3u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // which holds the working directory and a folder beside it, is compared before and after).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -63,7 +64,7 @@ struct Case {
     const char* what;
     std::function<void(WorkDir&)> arrange;
     int status;
-    Lines expected;          // the lines after the banner
+    Lines expected;          // the lines after the first line and the banner
     Lines display;           // the Target directory afterwards
     std::string shown = "";  // LOGON.BBS afterwards, when there is one
 };
@@ -84,7 +85,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
     const auto started = std::chrono::steady_clock::now();
     const std::string copied = "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS";
     const std::string cls1 = "One moment please...", cls2 = "Adding 'CLS' to XMAS.BBS...";
-    const std::string missing = "XMAS.BBS is not in HOLISCRN.ZIP or screens/; LOGON is left without it.";
+    const std::string missing = "XMAS.BBS is not in HOLISCRN.ZIP or screens/; LOGON keeps its current screen.";
     const std::string ten_mib(10u << 20, 'w');
     const Case cases[] = {
         {"an entry whose path climbs out with ../",
@@ -116,31 +117,35 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"XMAS.BBS", "small\r\n"}});
              testing::PatchSize(w.screens() / kZip, "XMAS.BBS", 1u << 30);
          },
-         0,
+         3,
          {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
-         {}},
+         {"LOGON.BBS"},
+         "old logon"},
         {"an entry declaring 100 bytes that unpacks to 20 MiB",
          [](WorkDir& w) {
              Zip(w, {{"XMAS.BBS", std::string(20u << 20, 'b')}});
              testing::PatchSize(w.screens() / kZip, "XMAS.BBS", 100);
          },
-         0,  // unpacking stops at 16 MiB, whatever the entry declares
+         3,  // unpacking stops at 16 MiB, whatever the entry declares
          {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
-         {}},
+         {"LOGON.BBS"},
+         "old logon"},
         {"an entry of 17 MiB, declared as such",
          [](WorkDir& w) {
              Zip(w, {{"XMAS.BBS", std::string(17u << 20, 'z')}});
          },
-         0,
+         3,
          {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
-         {}},
+         {"LOGON.BBS"},
+         "old logon"},
         {"an encrypted entry",
          [](WorkDir& w) {
              Zip(w, {{"XMAS.BBS", "secret\r\n", ZipEntry::kDeflate, true}});
          },
-         0,
+         3,
          {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is encrypted.", missing},
-         {}},
+         {"LOGON.BBS"},
+         "old logon"},
         {"a damaged central directory",
          [](WorkDir& w) {
              Zip(w, {{"XMAS.BBS", "x\r\n"}, {"OTHER.BBS", "y\r\n"}});
@@ -150,7 +155,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              WriteBytes(w.screens() / kZip, b);
          },
          1,
-         {"!LOGON!", "Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
          {"LOGON.BBS"},
          "old logon"},
         {"an archive cut short",
@@ -161,7 +166,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              WriteBytes(w.screens() / kZip, b);
          },
          1,
-         {"!LOGON!", "Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
          {"LOGON.BBS"},
          "old logon"},
         {"a loose screen of 10 MiB with no line end",
@@ -204,7 +209,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              w.WriteDataFiles();
          },
          1,
-         {"!LOGON!", "Error  64 ", "../b.zip: the archive must be a plain file name in the Source directory"},
+         {"Error  64 ", "../b.zip: the archive must be a plain file name in the Source directory"},
          {"LOGON.BBS"},
          "old logon"},
         {"holiday titles and target names with /, \\ and ..",
@@ -220,13 +225,13 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
                                     MakeHoliday("Dots", "..", kConstant, 12, 25)});
              w.WriteDataFiles();
          },
-         0,
-         {"!LOGON!", "Screen title .. is not a plain file name; LOGON left as it is.", "!/etc!",
+         3,
+         {"!LOGON!", "Screen title .. is not a plain file name; LOGON keeps its current screen.", "!/etc!",
           "Target name /etc is not a plain file name; target skipped.", "!..!",
           "Target name .. is not a plain file name; target skipped.", "!MENU!",
-          "Screen title ../XMAS.BBS is not a plain file name; MENU left as it is.", "!NEWS!",
-          "Screen title /etc/passwd is not a plain file name; NEWS left as it is.", "!BYE!",
-          "Screen title ..\\beside is not a plain file name; BYE left as it is."},
+          "Screen title ../XMAS.BBS is not a plain file name; MENU keeps its current screen.", "!NEWS!",
+          "Screen title /etc/passwd is not a plain file name; NEWS keeps its current screen.", "!BYE!",
+          "Screen title ..\\beside is not a plain file name; BYE keeps its current screen."},
          {"LOGON.BBS"},
          "old logon"},
     };
@@ -248,7 +253,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
         testing::OrbentRun run = testing::RunOrbent(work.path());
 
         Lines lines = SplitLines(run.output);
-        if (!lines.empty()) lines.erase(lines.begin());  // the banner
+        lines.erase(lines.begin(), lines.begin() + std::min<std::size_t>(2, lines.size()));  // first line, banner
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_EQ(lines, c.expected);
         EXPECT_EQ(work.DisplayNames(), c.display);

@@ -225,7 +225,13 @@ TEST(KillTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunWorks) {
     // rename must land in the microseconds before the process ends: it is counted in the figures,
     // but too rare to be asked for in every run.
     EXPECT_GT(swap_old, 0);
+    // A run plans the whole night before it writes, and then writes its display files back to
+    // back: a window a tenth of the plain build's 200 kills find, but often none of the sanitizer
+    // build's 40 (whose runs are mostly start-up). There the kills between display files are
+    // counted only.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_GT(mixed, 0);
+#endif
 
     // A last run to the end: the display folder holds exactly the display files, whatever
     // temporary files the kills left.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <ctime>
+#include <iterator>
+#include <set>
 
 #include "common/data_files.h"
 #include "tests/support/movable_feasts.h"
@@ -38,8 +40,10 @@ class OrbentTest : public ::testing::Test {
         lines = SplitLines(run.output);
         return run;
     }
-    // The lines after the banner.
-    Lines RunLines() const { return lines.empty() ? Lines{} : Lines(lines.begin() + 1, lines.end()); }
+    // The lines after the run's first line and the banner.
+    Lines RunLines() const { return lines.size() < 2 ? Lines{} : Lines(lines.begin() + 2, lines.end()); }
+    // The lines after the first.
+    Lines Banner() const { return lines.empty() ? Lines{} : Lines(lines.begin() + 1, lines.end()); }
     std::string Shown(const std::string& name) const { return ReadText(work.display() / name); }
     std::vector<std::uint8_t> SwapDat() const { return ReadBytes(work.path() / kTargetsFile); }
 
@@ -68,10 +72,14 @@ TEST_F(OrbentTest, ChristmasNight) {
     OrbentRun run = Run();
 
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(lines,
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].substr(0, 18), "2026-12-25 03:00:0");
+    EXPECT_EQ(lines[0].substr(19), ", today: Christmas Day.");
+    EXPECT_EQ(Banner(),
               (Lines{kBanner, "!LOGON!", "XMAS.RIP", "Copied XMAS.RIP from HOLISCRN.ZIP to display/LOGON.RIP",
                      "XMAS.BBS", "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS",
                      "One moment please...", "Adding 'CLS' to XMAS.BBS...", "!WELCOME!", "WELCOME2.RIP",
+                     "WELCOME2.RIP is not in HOLISCRN.ZIP or screens/; WELCOME gets no graphic companion.",
                      "WELCOME2.BBS", "Copied screens/WELCOME2.BBS to display/WELCOME.BBS",
                      "One moment please...", "Adding 'CLS' to WELCOME2.BBS..."}));
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -102,7 +110,7 @@ TEST_F(OrbentTest, NothingToDo) {
 
     OrbentRun run = Run();
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(lines, (Lines{kBanner, "Nada damn thing."}));
+    EXPECT_EQ(Banner(), (Lines{kBanner, "Nada damn thing."}));
     EXPECT_EQ(SwapDat(), bytes);
 }
 
@@ -140,7 +148,16 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.settings.archive_file = "SCREENS.ZIP";
              w.WriteDataFiles();
          },
-         {"!LOGON!", " You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   "}},
+         {" You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   ",
+          " Looked for SCREENS.ZIP in screens/."}},
+        {"archive empty",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "screens.zip";
+             w.WriteDataFiles();
+             w.Screen("SCREENS.ZIP", "");
+         },
+         {" You are missing HOLISCRN.ZIP from the ", " ORBENT screens directory.    Error!   ",
+          " SCREENS.ZIP in screens/ is empty."}},
         {"eleven holidays today",
          [](testing::WorkDir& w) {
              w.targets[0].flagged = 1;
@@ -160,14 +177,24 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
          {"Error  9 ", "ORBENT.DAT: record 1 counts 401 holidays; the file holds at most 400"}},
         {"Target directory missing",
          [](testing::WorkDir& w) { std::filesystem::remove_all(w.display()); },
-         {"!LOGON!", "Error  76 ", "display: the directory does not exist"}},
+         {"Error  76 ", "display: the directory does not exist"}},
+        {"Source directory missing",
+         [](testing::WorkDir& w) { std::filesystem::remove_all(w.screens()); },
+         {"Error  76 ", "screens: the directory does not exist"}},
+        {"Source Path a file",
+         [](testing::WorkDir& w) {
+             WriteText(w.path() / "screens.txt", "not a directory");
+             w.settings.source_path = "screens.txt";
+             w.WriteDataFiles();
+         },
+         {"Error  76 ", "screens.txt: is not a directory"}},
         {"archive that is not a ZIP file",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
              w.WriteDataFiles();
              w.Screen("HOLISCRN.ZIP", "PK? no.");
          },
-         {"!LOGON!", "Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
     };
     for (const Case& c : cases) {
         testing::WorkDir fresh;
@@ -180,15 +207,23 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
         work.targets.fill(TargetRecord::Blank());
         work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
         work.Screen("ROT.BBS", "rotation\r\n");
+        work.Display("LOGON.BBS", "last night's");
+        work.Display("LOGON.RIP", "last night's companion");
         work.WriteDataFiles();
         c.arrange(work);
         const bool swap_dat = std::filesystem::exists(work.path() / kTargetsFile);
         const std::vector<std::uint8_t> before = swap_dat ? SwapDat() : std::vector<std::uint8_t>{};
+        const bool display = std::filesystem::exists(work.display());
 
         OrbentRun run = Run();
 
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_EQ(RunLines(), c.expected) << c.what << "\n" << run.output;
+        if (display) {
+            // Every failure a plan can see comes before anything is changed.
+            EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP"})) << c.what;
+            EXPECT_EQ(Shown("LOGON.BBS"), "last night's") << c.what;
+        }
         if (swap_dat && !before.empty()) {
             EXPECT_EQ(SwapDat(), before) << c.what;  // not written after a failure
         }
@@ -196,6 +231,152 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
             EXPECT_FALSE(std::filesystem::exists(work.path() / c.gone)) << c.what;
         }
     }
+}
+
+// A screen found nowhere costs the board nothing: the target keeps its display files and its
+// companion, the rotation still moves on, and the exit status says a target kept its screen.
+TEST_F(OrbentTest, ScreenFoundNowhereKeepsTheTargetAsItIs) {
+    work.Screen("NEWS2.BBS", "news\r\n");
+    work.Display("LOGON.BBS", "last night's logon");
+    work.Display("LOGON.RIP", "last night's rip");
+    work.Display("NEWS.BBS", "old news");
+    work.Display("NEWS.RIP", "stale rip");
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"GONE.BBS", "ALSO.BBS"});
+    work.targets[1] = MakeTarget("NEWS", 1, 0, 1, 1, {"NEWS1.BBS", "NEWS2.BBS"});
+    work.targets[2] = MakeTarget("EMPTY", 1, 0, 1, 0, {});
+    work.WriteDataFiles();
+
+    OrbentRun run = Run();
+
+    EXPECT_EQ(run.status, 3) << run.output;
+    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "GONE.BBS is not in screens/; LOGON keeps its current screen.", "!NEWS!",
+                                 "NEWS2.RIP is not in screens/; NEWS gets no graphic companion.",
+                                 "Copied screens/NEWS2.BBS to display/NEWS.BBS", "One moment please...",
+                                 "Adding 'CLS' to NEWS2.BBS...", "!EMPTY!",
+                                 "Rotation slot 1 of EMPTY is blank; EMPTY keeps its current screen."}));
+    EXPECT_EQ(Shown("LOGON.BBS"), "last night's logon");
+    EXPECT_EQ(Shown("LOGON.RIP"), "last night's rip");
+    // Once NEWS's new screen is in, its old companion goes: no stale picture beside it.
+    EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP", "NEWS.BBS"}));
+    EXPECT_EQ(LoadTargets(work.path() / kTargetsFile)[0].last_copied, 1);  // tomorrow tries ALSO.BBS
+}
+
+// A new display file is spelled like the target's display files already there, and one that
+// replaces another keeps its permission bits (and group, where the run may set it).
+TEST_F(OrbentTest, LetterCaseAndModeFollowTheOldFiles) {
+    struct Case {
+        const char* target;
+        std::vector<std::pair<std::string, mode_t>> old;  // display files before, with their modes
+        const char* screen;
+        Lines after;
+    } cases[] = {
+        {"ONE", {{"one.bbs", 0640}}, "X.SCR", {"one.scr"}},
+        {"TWO", {{"Two.Scr", 0644}}, "X.BBS", {"Two.BBS"}},
+        {"THREE", {{"THREE.rip", 0604}}, "X.BBS", {"THREE.bbs"}},
+        {"FOUR", {{"four.scr", 0600}, {"Four.Bbs", 0664}}, "X.RIP", {"Four.RIP"}},
+        // Of two variants, neither exact, the first in name order is replaced, the other goes.
+        {"FIVE", {{"five.BBS", 0640}, {"FIVE.bbs", 0604}}, "X.BBS", {"FIVE.bbs"}},
+        {"SIX", {}, "X.SCR", {"SIX.SCR"}},
+    };
+    work.Screen("X.BBS", "ascii");
+    work.Screen("X.SCR", "ansi");
+    work.Screen("X.RIP", "rip");
+    work.settings.graphic_support = 0;
+    work.bbs_type = 1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        work.targets[i] = MakeTarget(cases[i].target, 1, 0, 1, 0, {cases[i].screen});
+        for (const auto& [name, mode] : cases[i].old) {
+            work.Display(name, "old");
+            ::chmod((work.display() / name).c_str(), mode);
+        }
+    }
+    // Root may hand the file to any group: the old file's comes over.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((work.display() / "one.bbs").c_str(), static_cast<uid_t>(-1), 4242), 0);
+    }
+    work.WriteDataFiles();
+    ::umask(077);  // the run's own umask must not decide the mode of a file it replaces
+    OrbentRun run = Run();
+    ::umask(022);
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    Lines all;
+    for (const Case& c : cases) all.insert(all.end(), c.after.begin(), c.after.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(work.DisplayNames(), all);
+    auto mode_of = [&](const std::string& name) {
+        struct stat st {};
+        ::stat((work.display() / name).c_str(), &st);
+        return st;
+    };
+    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0604u);  // replaced in place: its own bits
+    EXPECT_EQ(mode_of("Four.RIP").st_mode & 07777, 0600u);  // a new name: the run's umask
+    if (root) {
+        EXPECT_EQ(mode_of("one.scr").st_gid, static_cast<gid_t>(getegid()));
+    }
+    // A file that replaces one of its own name keeps its group too.
+    if (root) {
+        ASSERT_EQ(::chown((work.display() / "FIVE.bbs").c_str(), static_cast<uid_t>(-1), 4242), 0);
+    }
+    ::chmod((work.display() / "FIVE.bbs").c_str(), 0640);
+    ASSERT_EQ(Run().status, 0);
+    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(mode_of("FIVE.bbs").st_gid, 4242u);
+    }
+}
+
+// Cron starts the run at the same second every night: the seed must not come from the clock.
+TEST_F(OrbentTest, RandomRotationUnderCronShowsEveryScreen) {
+    for (const char* name : {"A.BBS", "B.BBS", "C.BBS"}) work.Screen(name, std::string(name) + "\r\n");
+    work.bbs_type = 1;
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 0, 0, 0, {"A.BBS", "B.BBS", "C.BBS"});
+    work.WriteDataFiles();
+    std::set<std::string> seen;
+    std::string last;
+    OrbentOptions options;
+    options.when = "2026-06-10 00:05:00";
+    for (int night = 0; night < 30; ++night) {
+        ASSERT_EQ(Run(options).status, 0);
+        const std::string shown = Shown("LOGON.BBS");
+        EXPECT_NE(shown, last) << "night " << night;  // never the same screen twice in a row
+        last = shown;
+        seen.insert(shown);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+// A log of several nights: each run starts with its date, time and today's holidays by name.
+TEST_F(OrbentTest, LogOfThreeNightsNamesEachDateAndHoliday) {
+    work.Screen("EVE.BBS", "eve\r\n");
+    work.Screen("XMAS.BBS", "xmas\r\n");
+    work.Screen("ROT.BBS", "rot\r\n");
+    work.settings.graphic_support = 0;
+    work.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"ROT.BBS"});
+    work.holidays = Database({MakeHoliday("Christmas Eve", "EVE.BBS", kConstant, 12, 24),
+                              MakeHoliday("Hanukkah", "HANUK.BBS", kConstant, 12, 25),
+                              MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25)});
+    work.WriteDataFiles();
+    std::string log;
+    OrbentOptions options;
+    for (const char* night : {"2026-12-24 00:05:00", "2026-12-25 00:05:00", "2026-12-26 00:05:00"}) {
+        options.when = night;
+        OrbentRun run = Run(options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        log += run.output;
+    }
+    Lines firsts;
+    for (const std::string& line : SplitLines(log))
+        if (line.rfind("2026-", 0) == 0) firsts.push_back(line.substr(0, 16) + line.substr(19));
+    EXPECT_EQ(firsts, (Lines{"2026-12-24 00:05, today: Christmas Eve.",
+                             "2026-12-25 00:05, today: Hanukkah, Christmas Day.",
+                             "2026-12-26 00:05, no holiday today."}));
+    EXPECT_NE(log.find("No target is left for today's Hanukkah (HANUK.BBS): more holidays than targets "
+                       "flagged for them.\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
@@ -206,7 +387,8 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     options.file_size_limit = 1000;
     OrbentRun run = Run(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "Error  61 ", "display/LOGON.BBS: File too large"}));
+    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.",
+                                 "Error  61 ", "display/LOGON.BBS: File too large"}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
@@ -329,17 +511,18 @@ TEST_F(OrbentTest, ArchiveAndLooseScreens) {
 
     OrbentRun run = Run();
 
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 3) << run.output;  // D kept its old screen
     EXPECT_EQ(Shown("A.BBS"), "zip xmas\r\n");
     EXPECT_EQ(Shown("B.SCR"), "zip santa\r\n");
     EXPECT_EQ(Shown("C.BBS"), "only loose\r\n");
-    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS"}));
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS", "D.BBS"}));
+    EXPECT_EQ(Shown("D.BBS"), "old");
     EXPECT_EQ(work.ScreenNames(), (Lines{"LOOSE.BBS", "XMAS.BBS", "holiscrn.zip"}));
     EXPECT_EQ(ReadText(work.screens() / "XMAS.BBS"), "loose xmas\r\n");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Copied screens/LOOSE.BBS to display/C.BBS"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D is left without it."),
+                        "NOWHERE.BBS is not in HOLISCRN.ZIP or screens/; D keeps its current screen."),
               lines.end());
 }
 
@@ -442,12 +625,12 @@ TEST_F(OrbentTest, RefusedNames) {
 
     OrbentRun run = Run();
 
-    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.status, 3) << run.output;
     EXPECT_EQ(RunLines(),
-              (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON left as it is.",
+              (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON keeps its current screen.",
                      "!..!", "Target name .. is not a plain file name; target skipped.", "!../x!",
                      "Target name ../x is not a plain file name; target skipped.", "!MENU!",
-                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU left as it is."}));
+                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU keeps its current screen."}));
     EXPECT_EQ(Shown("LOGON.BBS"), "old logon");
     EXPECT_EQ(ReadText(work.path() / "p" / "SEC.BBS"), "keep out");
 }

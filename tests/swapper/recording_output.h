@@ -11,6 +11,7 @@ namespace orb::swapper::testing {
 class RecordingOutput : public Output {
   public:
     void ClearScreen() override { ++clears; }
+    void Heading(std::string_view text) override { heading = text; }
     void ShowBanner(const ui::TextPage&, std::string_view plain) override { lines.emplace_back(plain); }
     void Chirp() override {}
     void SetColour(int, int) override {}
@@ -29,6 +30,7 @@ class RecordingOutput : public Output {
         return false;
     }
 
+    std::string heading;
     std::vector<std::string> lines;
     int clears = 0;
 };

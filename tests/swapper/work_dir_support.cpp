@@ -44,6 +44,8 @@ SwapSettings WorkDir::Loaded() const {
     s.record = settings;
     s.source = screens().string() + "/";
     s.target = display().string() + "/";
+    s.source_dir = s.source;
+    s.target_dir = s.target;
     s.bbs_type = bbs_type;
     s.codes = CodesForPackage(bbs_type);
     return s;

@@ -1,4 +1,6 @@
-#include "swapper/install_screens.h"
+// One target planned and applied: where its screens come from, the names they get, what goes.
+#include "swapper/apply_plan.h"
+#include "swapper/plan.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +26,21 @@ class SwapTargetTest : public ::testing::Test {
   protected:
     SwapTargetTest() { work.bbs_type = 1; }  // no clear-screen line unless a test asks for one
 
-    // Swaps one target, LOGON unless told otherwise, to `title`.
-    void Swap(const std::string& title, const std::string& name = "LOGON") {
+    // Plans one target, LOGON unless told otherwise, to get `title` as the first slot of its
+    // rotation, and applies the plan.
+    TargetPlan Swap(const std::string& title, const std::string& name = "LOGON", int on = 1) {
+        TargetPlan plan = Plan(title, name, on);
+        ApplyTarget(plan, loaded, out);
+        return plan;
+    }
+    TargetPlan Plan(const std::string& title, const std::string& name = "LOGON", int on = 1) {
         loaded = work.Loaded();
-        ScreenSource screens(loaded, out);
-        SwapTarget(MakeTarget(name, 1, 0, 1, 0, {}), title, loaded, screens, out);
+        ScreenSource screens(loaded);
+        Choice choice;
+        choice.kind = Choice::Kind::kRotation;
+        choice.slot = 1;
+        choice.title = title;
+        return PlanTarget(1, MakeTarget(name, on, 0, 1, 0, {title}), choice, loaded, screens, TargetListing(loaded));
     }
     int Failure(const std::string& title) {
         try {
@@ -59,11 +71,13 @@ TEST_F(SwapTargetTest, LooseScreenIsCopiedUnderTheTargetNameAndStays) {
     EXPECT_EQ(out.lines.front(), "!LOGON!");
 }
 
-TEST_F(SwapTargetTest, BlankTitleLeavesNoDisplayFile) {
+TEST_F(SwapTargetTest, BlankTitleKeepsEveryDisplayFile) {
     for (const char* old : {"LOGON.BBS", "logon.scr", "Logon.Rip", "LOGON.TXT"}) work.Display(old, "old");
-    work.Display("Logon.bbs", "");  // an empty old display file goes too
-    Swap("");
-    EXPECT_EQ(work.DisplayNames(), Names{"LOGON.TXT"});  // only the three types are display files
+    work.Display("Logon.bbs", "");
+    const Names before = work.DisplayNames();
+    EXPECT_TRUE(Swap("").KeepsCurrentScreen());
+    EXPECT_EQ(work.DisplayNames(), before);
+    EXPECT_EQ(out.lines, (Names{"!LOGON!", "Rotation slot 1 of LOGON is blank; LOGON keeps its current screen."}));
 }
 
 TEST_F(SwapTargetTest, NamesAreFoundWithoutRegardToCase) {
@@ -169,9 +183,34 @@ TEST_F(SwapTargetTest, EmptyLooseScreenCountsAsMissingAndStays) {
     work.Display("LOGON.BBS", "old");
     work.bbs_type = 2;
     Swap("XMAS.BBS");
-    EXPECT_TRUE(work.DisplayNames().empty());
+    EXPECT_EQ(Shown("LOGON.BBS"), "old");
     EXPECT_EQ(work.ScreenNames(), Names{"XMAS.BBS"});
-    EXPECT_TRUE(out.HasPart("XMAS.BBS is not in "));
+    EXPECT_TRUE(out.Has("XMAS.BBS is not in " + loaded.source + "; LOGON keeps its current screen."));
+}
+
+// What a report reads off a target's plan before anything is done.
+TEST_F(SwapTargetTest, PlanNamesEveryFileItWritesAndRemoves) {
+    work.Screen("XMAS.BBS", "title\r\nbody\r\n");
+    work.Screen("xmas.rip", "rip");
+    work.Display("logon.scr", "old ansi");
+    work.Display("LOGON.RIP", "old rip");
+    work.Display("Logon.Rip", "old rip twin");
+    work.bbs_type = 2;
+    const TargetPlan plan = Plan("XMAS.BBS    ");
+    EXPECT_EQ(work.DisplayNames(), (Names{"LOGON.RIP", "Logon.Rip", "logon.scr"}));  // nothing done yet
+    EXPECT_EQ(plan.outcome, TargetPlan::Outcome::kInstall);
+    ASSERT_TRUE(plan.companion && plan.companion->write);
+    EXPECT_EQ(plan.companion->write->display_name, "LOGON.RIP");
+    EXPECT_TRUE(plan.companion->write->replaces);
+    EXPECT_EQ(plan.companion->lookup.screen->name, "xmas.rip");
+    ASSERT_TRUE(plan.screen);
+    EXPECT_EQ(plan.screen->display_name, "logon.bbs");  // spelled as the ANSI one
+    EXPECT_FALSE(plan.screen->replaces);
+    EXPECT_EQ(plan.screen->screen.size, 13u);
+    EXPECT_EQ(plan.screen->header, "@CLS@@0F@");
+    const std::vector<std::uint8_t> content = ContentOf(*plan.screen);
+    EXPECT_EQ(std::string(content.begin(), content.end()), "@CLS@@0F@\r\nbody\r\n");
+    EXPECT_EQ(plan.removes, (Names{"Logon.Rip", "logon.scr"}));
 }
 
 TEST_F(SwapTargetTest, ArchiveScreensGoStraightToTheTarget) {
@@ -305,11 +344,10 @@ TEST_F(SwapTargetTest, MissingTargetDirectoryIsFailure76) {
 
 TEST_F(SwapTargetTest, InactiveOrUnnamedTargetsAreNotTouched) {
     work.Display("LOGON.BBS", "old");
-    loaded = work.Loaded();
-    ScreenSource screens(loaded, out);
-    SwapTarget(MakeTarget("LOGON", 0, 0, 1, 0, {}), "", loaded, screens, out);
-    SwapTarget(MakeTarget("LOGON", 2, 0, 1, 0, {}), "", loaded, screens, out);
-    SwapTarget(MakeTarget("", 1, 0, 1, 0, {}), "", loaded, screens, out);
+    work.Screen("X.BBS", "new");
+    EXPECT_FALSE(Swap("X.BBS", "LOGON", 0).KeepsCurrentScreen());
+    Swap("X.BBS", "LOGON", 2);
+    Swap("X.BBS", "");
     EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"});
     EXPECT_TRUE(out.lines.empty());
 }

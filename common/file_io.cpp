@@ -1,0 +1,201 @@
+#include "common/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+
+#include "common/failure.h"
+
+namespace orb {
+namespace {
+
+[[noreturn]] void RaiseErrno(const std::filesystem::path& file) { throw FailureFromErrno(errno, file.string()); }
+
+// What open(2) would give a new file: 0666 less the umask, read once per process.
+mode_t UmaskMode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+// Swaps the names of the finished temporary file and the file it replaces, when there is one.
+// False when there is nothing to swap with (the caller then renames), or when the file system
+// cannot swap names.
+bool ExchangeWithOld(const std::string& temp, const std::filesystem::path& file) {
+    struct stat st {};
+    // Only a file or a link is swapped: a directory in the way must stay where it is and be
+    // reported by the rename.
+    if (::lstat(file.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, file.c_str(), RENAME_EXCHANGE) == 0) return true;
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS || err == ENOENT || err == EOPNOTSUPP) return false;
+    throw FailureFromErrno(err, file.string());
+}
+
+// Hands `file` to `take` piece by piece, as read.
+template <class Take>
+void ReadInPieces(const std::filesystem::path& file, Take take) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) RaiseErrno(file);
+    std::uint8_t buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        if (n == 0) break;
+        take(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
+    }
+}
+
+}  // namespace
+
+int FileDescriptor::Close() {
+    int rc = 0;
+    if (fd_ >= 0) rc = ::close(fd_);
+    fd_ = -1;
+    return rc;
+}
+
+bool WriteFully(int fd, const void* data, std::size_t size) noexcept {
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::filesystem::path& file) {
+    if (!WriteFully(fd, bytes.data(), bytes.size())) RaiseErrno(file);
+}
+
+std::vector<std::uint8_t> ReadPrefix(const std::filesystem::path& file, std::size_t length) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) RaiseErrno(file);
+    std::vector<std::uint8_t> out(length);
+    std::size_t got = 0;
+    while (got < length) {
+        ssize_t n = ::read(fd.get(), out.data() + got, length - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            RaiseErrno(file);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> out;
+    ReadInPieces(file, [&](std::span<const std::uint8_t> piece) { out.insert(out.end(), piece.begin(), piece.end()); });
+    return out;
+}
+
+std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
+    std::filesystem::path dir = file.parent_path();
+    return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+PendingReplace::PendingReplace(const std::filesystem::path& file, ReplaceOptions options)
+    : file_(file), options_(options) {
+    temp_ = (DirectoryOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    int raw = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (raw < 0) {
+        const int err = errno;
+        if (options.name_directory && (err == ENOENT || err == ENOTDIR))
+            throw Failure(failure::kPathNotFound, DirectoryOf(file).string(),
+                          err == ENOENT ? "the directory does not exist" : "is not a directory");
+        throw FailureFromErrno(err, file.string());
+    }
+    fd_.Reset(raw);
+}
+
+PendingReplace::~PendingReplace() {
+    fd_.Close();
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+void PendingReplace::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes, file_); }
+
+void PendingReplace::Finish(bool replaces, const struct stat* old) {
+    if (replaces && options_.keep_group && old->st_gid != ::getegid()) {
+        // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
+        // the user's group, which is what a copy would have given it.
+        [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
+    }
+    const mode_t mode = replaces ? (old->st_mode & 07777)
+                                 : (options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644);
+    if (::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
+    if (options_.flush && ::fdatasync(fd_.get()) != 0) RaiseErrno(file_);
+    if (fd_.Close() != 0) RaiseErrno(file_);
+}
+
+void PendingReplace::Commit() {
+    struct stat old {};
+    const bool replaces = ::stat(file_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    Finish(replaces, &old);
+    const bool exchanged = options_.exchange && ExchangeWithOld(temp_, file_);
+    if (!exchanged && ::rename(temp_.c_str(), file_.c_str()) != 0) RaiseErrno(file_);
+    committed_ = true;
+    // The old file now stands under the temporary name. Should it fail to go, the swapper's sweep
+    // of leftover temporaries removes it; the new file is in place either way.
+    if (exchanged) ::unlink(temp_.c_str());
+}
+
+bool PendingReplace::CommitNew() {
+    Finish(false, nullptr);
+    // A hard link never replaces an existing name, so a file that appeared meanwhile is kept.
+    int rc = ::link(temp_.c_str(), file_.c_str());
+    int err = rc == 0 ? 0 : errno;
+    if (rc != 0 && (err == EPERM || err == EOPNOTSUPP || err == ENOSYS)) {
+        // A file system without hard links (FAT): test, then rename.
+        struct stat st {};
+        if (::lstat(file_.c_str(), &st) == 0) {
+            err = EEXIST;
+        } else {
+            rc = ::rename(temp_.c_str(), file_.c_str());
+            err = rc == 0 ? 0 : errno;
+        }
+    }
+    if (err == EEXIST) return false;
+    if (err != 0) throw FailureFromErrno(err, file_.string());
+    return true;  // the temporary name goes with the destructor (after a rename it is gone already)
+}
+
+bool CreateWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options) {
+    PendingReplace pending(file, options);
+    pending.Write(bytes);
+    return pending.CommitNew();
+}
+
+void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options) {
+    PendingReplace pending(file, options);
+    pending.Write(bytes);
+    pending.Commit();
+}
+
+void ReplaceWithCopy(const std::filesystem::path& file, const std::filesystem::path& source, ReplaceOptions options) {
+    std::optional<PendingReplace> pending;
+    ReadInPieces(source, [&](std::span<const std::uint8_t> piece) {
+        if (!pending) pending.emplace(file, options);
+        pending->Write(piece);
+    });
+    if (!pending) pending.emplace(file, options);  // an empty source
+    pending->Commit();
+}
+
+}  // namespace orb

@@ -1,0 +1,133 @@
+// One night's work as a plan: computed from the data files, the date and a random sequence
+// without changing anything, then applied (apply_plan.h). Reports on a night (a dry run, a check)
+// read the same plan and never apply it, so they cannot disagree with the run they describe.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/calendar.h"
+#include "common/data_files.h"
+#include "common/failure.h"
+#include "common/utilities.h"
+#include "swapper/choose_screens.h"
+#include "swapper/load.h"
+#include "swapper/screen_source.h"
+
+namespace orb::swapper {
+
+// One file the run puts in the Target directory.
+struct DisplayWrite {
+    std::string display_name;  // its exact name in the Target directory
+    bool replaces = false;     // a file of that name is there now; it goes in the same step
+    Screen screen;             // what it is made from: an archive entry or a loose file
+    // The clear-screen line that takes the place of the screen's first line, for a text screen
+    // under a package with a clear-screen code.
+    std::optional<std::string> header;
+    // What is written, when the plan holds it (an archive screen, a screen with a header line);
+    // otherwise the loose file is copied as it is at the time.
+    std::optional<std::vector<std::uint8_t>> content;
+};
+
+// The bytes `write` puts in place (reads a loose file that is copied as it is).
+std::vector<std::uint8_t> ContentOf(const DisplayWrite& write);
+
+// A text screen's graphic companion (graphic support on).
+struct CompanionPlan {
+    std::string name;                   // the screen's title with the graphic type
+    bool refused = false;               // not a plain file name: not looked for
+    ScreenLookup lookup;                // where it was found, if anywhere
+    std::optional<DisplayWrite> write;  // when found
+};
+
+// A screen a Random target may get tonight.
+struct RandomOption {
+    int slot = 0;
+    std::string title;                   // trimmed
+    std::optional<ScreenLookup> lookup;  // only with PlanOptions::locate_random_options
+};
+
+struct TargetPlan {
+    enum class Outcome {
+        kIdle,           // off, or on with a blank name: nothing is done and nothing shown
+        kRefusedName,    // the target's name is not a plain file name
+        kRefusedTitle,   // the chosen title is not a plain file name
+        kBlankTitle,     // the choice fell on a blank title
+        kNotFound,       // the screen is neither in the archive nor loose
+        kInstall,        // the screen (and companion) go in, the old display files go
+    };
+
+    int number = 0;    // 1-10
+    std::string name;  // the trimmed Target File Name
+    Choice choice;     // what was chosen and why (choose_screens.h)
+    // For a Random rotation: every slot it may land on (the one drawn is choice.slot).
+    std::vector<RandomOption> random_options;
+    std::string title;  // the trimmed chosen title
+    Outcome outcome = Outcome::kIdle;
+    std::vector<std::string> notes;  // file types that make no plain file name
+
+    std::optional<CompanionPlan> companion;  // a text screen with graphic support on
+    ScreenLookup lookup;                     // the screen's, when looked for
+    std::optional<DisplayWrite> screen;      // kInstall
+    // kInstall: the old display files that no new one replaces, removed once the new ones are in.
+    std::vector<std::string> removes;
+
+    // Whether the target keeps what it shows now although it is on: it counts towards exit
+    // status 3.
+    bool KeepsCurrentScreen() const { return outcome != Outcome::kIdle && outcome != Outcome::kInstall; }
+    // The display files written, companion first.
+    std::vector<const DisplayWrite*> Writes() const;
+};
+
+// One of today's holidays and the target it went to.
+struct TodayHoliday {
+    DatedHoliday holiday;
+    int target = 0;  // 1-10, or 0 when no target was left for it
+};
+
+struct Plan {
+    Date today;
+    std::filesystem::path working_dir;  // "" for the process's own
+
+    // How far the plan got: the settings, the targets, the holidays read.
+    bool settings_read = false;
+    bool targets_read = false;
+    bool holidays_read = false;
+    // The first failure the plan met. Nothing is applied then but the deletes below.
+    std::optional<Failure> failure;
+    // Data files of no bytes, which the existence test deletes (they count as missing).
+    std::vector<std::filesystem::path> empty_files;
+
+    SwapSettings settings;
+    bool nothing_to_do = false;  // no target is on ("Nada damn thing.")
+    std::vector<TodayHoliday> today_holidays;
+    std::array<TargetPlan, kTargetCount> targets;
+    // SWAP.DAT as the run writes it back: the records read, with the new Last Copied words.
+    Targets records;
+    Targets records_before;
+};
+
+struct PlanOptions {
+    // Look up every screen a Random target may get, not only the one drawn (for reports; the
+    // nightly run does not need it).
+    bool locate_random_options = false;
+};
+
+// Plans the night of `today` in working directory `dir`, the random draws taken from `random`.
+// Changes nothing; a failure is recorded in the plan, not thrown.
+Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options = {});
+
+// The Target directory's names, sorted, as a plan reads them once for all targets.
+std::vector<std::string> TargetListing(const SwapSettings& settings);
+
+// The plan of one target whose choice is made: what it gets, from where, under which names, and
+// what goes. Failures it meets (the archive missing, 76, 9) are thrown.
+TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
+                      ScreenSource& screens, const std::vector<std::string>& listing,
+                      const PlanOptions& options = {});
+
+}  // namespace orb::swapper
