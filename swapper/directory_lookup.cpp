@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "common/cp437.h"
+#include "common/failure.h"
 #include "common/utilities.h"
 
 namespace orb::swapper {
@@ -35,7 +37,10 @@ void DirectoryIndex::Read() const {
     DIR* dir = ::opendir(dir_.c_str());
     if (dir == nullptr) return;
     readable_ = true;
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) break;
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         Kind kind = Kind::kOther;
@@ -43,7 +48,10 @@ void DirectoryIndex::Read() const {
         if (entry->d_type == DT_UNKNOWN) kind = Kind::kUnknown;
         Insert(name, kind);
     }
+    // A listing cut short would miss names: the run stops rather than go on with it.
+    const int err = errno;
     ::closedir(dir);
+    if (err != 0) throw FailureFromErrno(err, dir_.string());
 }
 
 void DirectoryIndex::Insert(std::string_view name, Kind kind) const {
