@@ -7,7 +7,7 @@
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
 #include "ui/edit_field.h"
-#include "ui/ok_box.h"
+#include "config/widget_calls.h"
 #include "ui/popup_menu.h"
 
 namespace orb::config {
@@ -96,11 +96,7 @@ int ShiftPrompt(ProgramState& state, const std::string& initial) {
 }
 
 void LockedNotice(ProgramState& state) {
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, " This holiday is Internal or Locked   ",
-              " by author and it CANNOT be modified! ", shadow, state.mouse_present, 1);
-    HideMouse(state);
+    Notice(state, " This holiday is Internal or Locked   ", " by author and it CANNOT be modified! ");
 }
 
 }  // namespace orb::config

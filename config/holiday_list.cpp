@@ -5,7 +5,7 @@
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
 #include "config/mouse_cursor.h"
-#include "ui/ok_box.h"
+#include "config/widget_calls.h"
 #include "ui/scroll_menu.h"
 
 namespace orb::config {
@@ -27,11 +27,7 @@ void HelpPanel(ProgramState& state) {
 }
 
 void EmptyListNotice(ProgramState& state) {
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, " No holiday has a date this year, so ",
-              " there is nothing to list yet.       ", shadow, state.mouse_present, 1);
-    HideMouse(state);
+    Notice(state, " No holiday has a date this year, so ", " there is nothing to list yet.       ");
 }
 
 }  // namespace
