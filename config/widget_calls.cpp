@@ -15,7 +15,7 @@ constexpr int kSound = 1;
 constexpr int kButtonHotLetter = 3;
 constexpr int kFieldFill = 176;  // the light shade
 constexpr int kOverwrite = 0;
-constexpr int kCursorShape = 1;  // the same underline in insert and overwrite mode
+constexpr int kCursorStart = 1;  // the text cursor from scan line 1 down, in either mode
 
 // Runs `call` with the mouse pointer shown and hides it again when the widget returns. A widget
 // left by an exception (a test's script running out) leaves the pointer as the user last saw it.
@@ -84,7 +84,7 @@ std::string Field(ProgramState& state, const FieldColours& c, int row, int col, 
                   std::string_view type, std::string text) {
     return WithPointer(state, [&] {
         return ui::GetField(state.console, row, col, max_len, type, kFieldFill, c.text, c.field, c.done_text,
-                            c.done, kOverwrite, kCursorShape, kCursorShape, state.mouse_present, kSound, text)
+                            c.done, kOverwrite, kCursorStart, kCursorStart, state.mouse_present, kSound, text)
             .result;
     });
 }
