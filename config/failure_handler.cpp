@@ -3,8 +3,8 @@
 #include "common/data_files.h"
 #include "common/starter_kit.h"
 #include "config/mouse_cursor.h"
-#include "ui/choose_box.h"
-#include "ui/ok_box.h"
+#include "config/widget_calls.h"
+#include "ui/console.h"
 
 namespace orb::config {
 
@@ -24,11 +24,8 @@ bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
             return true;
         } catch (const Failure& failure) {
             if (failure.number() != failure::kDeviceFault) HandleFailure(state, failure);
-            ShowMouse(state);
-            int choice = ui::ChooseBox(state.console, 8, 20, " Printer ERROR!  Please check that    ",
-                                       " your printer has power or is online! ", "< RETRY >", "< CANCEL >", 3,
-                                       3, 15, 1, 12, 13, 1, state.mouse_present, 1);
-            HideMouse(state);
+            int choice = Choose(state, look::kBlueQuestion, 8, 20, " Printer ERROR!  Please check that    ",
+                                " your printer has power or is online! ", "< RETRY >", "< CANCEL >");
             if (choice == 1) continue;
             // The print step's windows (the printing notice and what lies under it) go away with it.
             ui::CloseWindow(state.console);
@@ -40,19 +37,15 @@ bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
 }
 
 void HandleFailure(ProgramState& state, const Failure& failure) {
-    ShowMouse(state);
     ProgramEnd end;
     if (failure.number() == failure::kHolidaysMissing) {
-        const std::string line1 = " You are missing ORBENT.DAT from the ";
-        const std::string line2 = " ORBENT working directory.  Error!   ";
-        int shadow = 1;
-        ui::OkBox(state.console, 8, 20, 12, 1, 15, line1, line2, shadow, state.mouse_present, 1);
-        HideMouse(state);
+        Notice(state, " You are missing ORBENT.DAT from the ", " ORBENT working directory.  Error!   ");
         end.lines.push_back("You are missing ORBENT.DAT from the ORBENT working directory.");
         for (std::string& line : WaysToAHolidayDatabase()) end.lines.push_back(std::move(line));
         throw end;
     }
 
+    ShowMouse(state);  // and it stays over the error lines
     ui::Console& console = state.console;
     end.lines.push_back(failure.ErrorLine());
     console.PrintLine(end.lines.back());

@@ -6,18 +6,13 @@
 #include "config/holiday_form.h"
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
-#include "ui/ok_box.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
 
 void DatabaseFullNotice(ProgramState& state) {
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, " The holiday database is full!       ",
-              " Delete a holiday to add a new one.  ", shadow, state.mouse_present, 1);
-    HideMouse(state);
+    Notice(state, " The holiday database is full!       ", " Delete a holiday to add a new one.  ");
 }
 
 // Fills the new record r and its dated entry; false when the user backs out.

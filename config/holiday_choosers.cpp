@@ -2,38 +2,24 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
-#include "ui/edit_field.h"
-#include "ui/ok_box.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
 
 int Chooser(ProgramState& state, const char* title, std::span<const std::string> items, int start = 1) {
     std::string heading = title;
-    ShowMouse(state);
-    int choice = ui::PopUpMenu(state.console, heading, 5, 20, items, 10, 1, 1, 3, 14, 1, state.mouse_present,
-                               1, start);
-    HideMouse(state);
-    return choice;
+    return Menu(state, look::kCyanBarMenu, heading, 5, 20, items, start);
 }
 
-// The entry window shared by the name, title, day and shift prompts.
-std::string EntryWindow(ProgramState& state, const std::string& prompt, int max_len, const char* field_type,
-                        std::string text) {
-    ui::Console& console = state.console;
-    ui::OpenWindow(console, 8, 22, 11, 57, 63, 5, 1);
-    ui::PrintAt(console.page(), prompt, 9, 24, 63);
-    ShowMouse(state);
-    ui::FieldResult field = ui::GetField(console, 10, 25, max_len, field_type, 176, 11, 1, 14, 1, 0, 1, 1,
-                                         state.mouse_present, 1, text);
-    HideMouse(state);
-    ui::CloseWindow(console);
-    return field.result;
+// The entry window of the name, title, day and shift prompts.
+std::string Prompt(ProgramState& state, const std::string& prompt, int max_len, const char* field_type,
+                   std::string text) {
+    return EntryWindow(state, prompt, 57, max_len, field_type, std::move(text));
 }
 
 }  // namespace
@@ -74,11 +60,11 @@ int ChooseHolidayType(ProgramState& state) {
 }
 
 void EnterHolidayName(ProgramState& state, std::string& text) {
-    text = EntryWindow(state, " Enter Holiday Name (max 30) ", 30, "x", text);
+    text = Prompt(state, " Enter Holiday Name (max 30) ", 30, "x", text);
 }
 
 void EnterScreenTitle(ProgramState& state, std::string& text) {
-    text = EntryWindow(state, " Enter Screen Title (max 12) ", 12, "x", text);
+    text = Prompt(state, " Enter Screen Title (max 12) ", 12, "x", text);
 }
 
 int DayPrompt(ProgramState& state, int limit, const std::string& initial) {
@@ -86,21 +72,17 @@ int DayPrompt(ProgramState& state, int limit, const std::string& initial) {
     if (limit < 1) limit = 31;
     const std::string prompt = " Enter Day (Cannot Exceed " + std::to_string(limit) + ") ";
     for (;;) {
-        int day = TextValue(EntryWindow(state, prompt, 2, "I", initial));
+        int day = TextValue(Prompt(state, prompt, 2, "I", initial));
         if (day >= 1 && day <= limit) return day;
     }
 }
 
 int ShiftPrompt(ProgramState& state, const std::string& initial) {
-    return TextValue(EntryWindow(state, " Enter Shift (if it applies) ", 3, "W", initial));
+    return TextValue(Prompt(state, " Enter Shift (if it applies) ", 3, "W", initial));
 }
 
 void LockedNotice(ProgramState& state) {
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, " This holiday is Internal or Locked   ",
-              " by author and it CANNOT be modified! ", shadow, state.mouse_present, 1);
-    HideMouse(state);
+    Notice(state, " This holiday is Internal or Locked   ", " by author and it CANNOT be modified! ");
 }
 
 }  // namespace orb::config

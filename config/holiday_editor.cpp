@@ -17,9 +17,8 @@
 #include "config/holiday_rows.h"
 #include "config/holiday_sort.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
 #include "config/spinner.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -63,11 +62,7 @@ int SortMenu(ProgramState& state) {
     static const std::array<std::string, 3> kItems = {"   Alphabetically    ", "   Holiday Date      ",
                                                       "   No Order (faster) "};
     std::string title = " Method of Sort ";
-    ShowMouse(state);
-    int choice =
-        ui::PopUpMenu(state.console, title, 5, 20, kItems, 10, 1, 1, 3, 14, 1, state.mouse_present, 1, 3);
-    HideMouse(state);
-    return choice;
+    return Menu(state, look::kCyanBarMenu, title, 5, 20, kItems, 3);
 }
 
 void SortList(ProgramState& state, int method) {
@@ -181,10 +176,7 @@ void HolidayEditor(ProgramState& state) {
 
     for (;;) {
         std::string title = " Holiday Database ";
-        ShowMouse(state);
-        int choice = ui::PopUpMenu(console, title, 5, 28, kItems, 10, 1, 14, 4, 15, 1, state.mouse_present, 1,
-                                   last_choice);
-        HideMouse(state);
+        int choice = Menu(state, look::kRedBarWhiteTitleMenu, title, 5, 28, kItems, last_choice);
         last_choice = choice;
         switch (choice) {
             case kAdd:

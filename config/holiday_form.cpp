@@ -8,8 +8,7 @@
 #include "config/holiday_choosers.h"
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -156,11 +155,8 @@ void HolidayForm(ProgramState& state, int row) {
     int start = 1;
 
     for (;;) {
-        ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 16,
-                                   std::span<const std::string>(t.form_items.data() + 1, kHolidayFormItems),
-                                   10, 1, 14, 5, 14, 1, state.mouse_present, 1, start);
-        HideMouse(state);
+        int choice = Menu(state, look::kMagentaBarMenu, title, 5, 16,
+                          std::span<const std::string>(t.form_items.data() + 1, kHolidayFormItems), start);
         if (choice == 0) {
             start = 1;
             continue;

@@ -4,9 +4,7 @@
 
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
-#include "ui/ok_box.h"
-#include "ui/scroll_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -27,11 +25,7 @@ void HelpPanel(ProgramState& state) {
 }
 
 void EmptyListNotice(ProgramState& state) {
-    int shadow = 1;
-    ShowMouse(state);
-    ui::OkBox(state.console, 8, 20, 12, 1, 15, " No holiday has a date this year, so ",
-              " there is nothing to list yet.       ", shadow, state.mouse_present, 1);
-    HideMouse(state);
+    Notice(state, " No holiday has a date this year, so ", " there is nothing to list yet.       ");
 }
 
 }  // namespace
@@ -43,13 +37,9 @@ int ShowHolidayList(ProgramState& state, const std::string& title) {
         return 0;
     }
     HelpPanel(state);
-    if (state.mouse_present == 1) ShowMouse(state);
     std::string heading = title;
-    int visible = 12;
-    int choice = ui::ScrollMenu(state.console, heading, 5, 20, visible,
-                                std::span<const std::string>(t.list_lines.data() + 1, t.dated_count), 11, 1,
-                                14, 4, 13, 5, 12, 1, state.mouse_present, 1);
-    HideMouse(state);
+    int choice = List(state, look::kHolidayList, heading, 5, 20, 12,
+                      std::span<const std::string>(t.list_lines.data() + 1, t.dated_count));
     ui::CloseWindow(state.console);
     return choice;
 }

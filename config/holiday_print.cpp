@@ -9,9 +9,8 @@
 #include "config/holiday_list_format.h"
 #include "config/holiday_rows.h"
 #include "config/holiday_tables.h"
-#include "config/mouse_cursor.h"
 #include "config/print_job.h"
-#include "ui/choose_box.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -29,11 +28,8 @@ void PrintHolidayList(ProgramState& state) {
     ui::Console& console = state.console;
     HolidayTables& t = state.holiday;
 
-    ShowMouse(state);
-    int choice = ui::ChooseBox(console, 8, 20, " Send list to your printer or to disk ",
-                               " file?     (disk file is HOLIDAY.LST) ", "< PRINTER >", "< DISKFILE >", 3, 3,
-                               15, 1, 12, 13, 1, state.mouse_present, 1);
-    HideMouse(state);
+    int choice = Choose(state, look::kBlueQuestion, 8, 20, " Send list to your printer or to disk ",
+                        " file?     (disk file is HOLIDAY.LST) ", "< PRINTER >", "< DISKFILE >");
     if (choice == 0) {
         ui::CloseWindow(console);  // the caller's band
         console.Color(7, 0);

@@ -5,10 +5,9 @@
 
 #include "common/utilities.h"
 #include "config/holiday_editor.h"
-#include "config/mouse_cursor.h"
 #include "config/settings_editor.h"
 #include "config/target_editor.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -27,10 +26,7 @@ void MainMenu(ProgramState& state) {
     };
     std::string title = " Orbent! Database Management ";
     for (;;) {
-        ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 20, items, 10, 1, 14, 5, 14, 1,
-                                   state.mouse_present, 1, state.last_main_choice);
-        HideMouse(state);
+        int choice = Menu(state, look::kMagentaBarMenu, title, 5, 20, items, state.last_main_choice);
         state.last_main_choice = choice;
         switch (choice) {
             case kConfigure:

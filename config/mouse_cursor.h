@@ -1,4 +1,5 @@
-// Showing and hiding the mouse pointer around the widgets (driver functions 1 and 2).
+// Showing and hiding the mouse pointer (driver functions 1 and 2). widget_calls.h does it around
+// every widget; the failure handler shows it over its last lines.
 #pragma once
 
 #include "config/program_state.h"

@@ -7,18 +7,13 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "config/file_failure_notice.h"
-#include "config/mouse_cursor.h"
 #include "config/settings_form.h"
-#include "ui/choose_box.h"
-#include "ui/edit_field.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
 
 enum Item { kGraphicSupport = 9, kClearScreen = 10, kSeparator = 11, kCancel = 12, kOk = 13 };
-
-constexpr int kEditAttr = 15 + 3 * 16;
 
 class SettingsSession {
   public:
@@ -33,7 +28,6 @@ class SettingsSession {
     void BuildItems();
     void EditText(int item);
     void ChoosePackage(bool& rebuild);
-    bool Confirm(const std::string& line1);
     bool Save();
 
     ProgramState& state_;
@@ -107,36 +101,18 @@ void SettingsSession::BuildItems() {
 
 void SettingsSession::EditText(int item) {
     const TextSetting& setting = TextSettings()[item - 1];
-    ui::Console& console = state_.console;
-    ui::OpenWindow(console, 8, 22, 11, setting.window_right, kEditAttr, 5, 1);
-    ui::PrintAt(console.page(), setting.prompt, 9, 24, kEditAttr);
-    ShowMouse(state_);
-    std::string text = working_[item - 1];
-    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(setting.width), "x", 176, 11, 1, 14,
-                                        1, 0, 1, 1, state_.mouse_present, 1, text);
+    const std::string entered = EntryWindow(state_, setting.prompt, setting.window_right,
+                                            static_cast<int>(setting.width), "x", working_[item - 1]);
     // ESC does not undo: what was typed is kept, whatever key ended the edit.
-    record_.*setting.field = PadRight(edit.result, setting.width);
-    HideMouse(state_);
-    ui::CloseWindow(console);
+    record_.*setting.field = PadRight(entered, setting.width);
     working_[item - 1] = WorkingValue(setting, record_);
 }
 
 void SettingsSession::ChoosePackage(bool& rebuild) {
     std::string title = " Choose BBS Package ";
-    ShowMouse(state_);
-    int choice = ui::PopUpMenu(state_.console, title, 5, 30, PackageItems(), 15, 1, 9, 2, 14, 1,
-                               state_.mouse_present, 1, state_.bbs_type);
-    HideMouse(state_);
+    int choice = Menu(state_, look::kGreenBarMenu, title, 5, 30, PackageItems(), state_.bbs_type);
     rebuild = choice >= 1 && choice <= 6;
     if (rebuild) state_.bbs_type = choice;
-}
-
-// True to go ahead; ESC counts as OK. The pointer is hidden once, on leaving the editor.
-bool SettingsSession::Confirm(const std::string& line1) {
-    ShowMouse(state_);
-    int choice = ui::ChooseBox(state_.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3,
-                               13, 4, 14, 9, 1, state_.mouse_present, 1);
-    return choice != 2;
 }
 
 // Writes ORBENT.INI and BBSTYPE.DAT; false (with the reason shown) when one could not be
@@ -168,10 +144,7 @@ void SettingsSession::Run() {
         }
         reread_package = rebuild = false;
 
-        ShowMouse(state_);
-        int choice = ui::PopUpMenu(state_.console, title, 5, 18, items_, 10, 1, 14, 4, 14, 1,
-                                   state_.mouse_present, 1, first);
-        HideMouse(state_);
+        int choice = Menu(state_, look::kRedBarMenu, title, 5, 18, items_, first);
         first = choice;
 
         if (choice >= 1 && choice <= kTextSettings) {
@@ -184,13 +157,12 @@ void SettingsSession::Run() {
         } else if (choice == kClearScreen) {
             ChoosePackage(rebuild);
         } else if (choice == kCancel) {
-            if (Confirm(" Exiting Without Saving ")) break;
+            if (Confirm(state_, " Exiting Without Saving ")) break;
         } else if (choice == kOk) {
-            if (Confirm(" Saving New Data ") && Save()) break;
+            if (Confirm(state_, " Saving New Data ") && Save()) break;
         }
         // 0 (ESC) and the separator show the form again unchanged.
     }
-    HideMouse(state_);
 }
 
 }  // namespace

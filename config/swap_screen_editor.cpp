@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "common/utilities.h"
-#include "config/mouse_cursor.h"
-#include "ui/edit_field.h"
-#include "ui/scroll_tag.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
@@ -48,13 +46,10 @@ std::string EditScreen(ProgramState& state, int s, const std::string& text) {
     ui::Console& console = state.console;
     ui::OpenWindow(console, 6, 22, 9, 57, kPromptAttr, 5, 1);
     ui::PrintAt(console.page(), " Please Enter Swap Screen # " + std::to_string(s) + " ", 6, 25, kPromptAttr);
-    ShowMouse(state);
-    std::string start = text;
-    ui::FieldResult edit = ui::GetField(console, 8, 25, static_cast<int>(width::kScreenTitle), "x", 176, 12,
-                                        5, 10, 2, 0, 1, 1, state.mouse_present, 1, start);
-    HideMouse(state);
+    std::string entered =
+        Field(state, look::kSwapScreenField, 8, 25, static_cast<int>(width::kScreenTitle), "x", text);
     ui::CloseWindow(console);
-    return edit.result;
+    return entered;
 }
 
 }  // namespace
@@ -83,10 +78,7 @@ void SwapScreenEditor(ProgramState& state, int target) {
         std::array<std::string, kScreens> entries;
         for (int s = 0; s < kScreens; ++s) entries[s] = Entry(s + 1, texts[s]);
 
-        ShowMouse(state);
-        int tagged = ui::ScrollTag(console, title, 5, 26, 10, entries, 10, 1, 1, 3, 14, 5, 14, 1,
-                                   state.mouse_present, 1, tags);
-        HideMouse(state);
+        int tagged = TagList(state, look::kSwapScreenList, title, 5, 26, 10, entries, tags);
         for (int s = 0; s < kScreens; ++s) texts[s] = Trim(entries[s].substr(kNumberWidth));
 
         if (tagged == 0) {

@@ -6,18 +6,14 @@
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "config/file_failure_notice.h"
-#include "config/mouse_cursor.h"
 #include "config/swap_screen_editor.h"
-#include "ui/choose_box.h"
-#include "ui/edit_field.h"
-#include "ui/popup_menu.h"
+#include "config/widget_calls.h"
 
 namespace orb::config {
 namespace {
 
 constexpr std::size_t kListWidth = 23;
 constexpr std::size_t kFormWidth = 30;
-constexpr int kEditAttr = 15 + 3 * 16;
 
 enum ListItem { kListSeparator = 11, kListOk = 12, kListCancel = 13 };
 enum FormItem {
@@ -86,17 +82,10 @@ std::array<std::string, 8> FormItems(const TargetRecord& target) {
 }
 
 void EditName(ProgramState& state, TargetRecord& target) {
-    ui::Console& console = state.console;
-    ui::OpenWindow(console, 8, 22, 11, 57, kEditAttr, 5, 1);
-    ui::PrintAt(console.page(), " Enter TargetFile Title (max 8) ", 9, 24, kEditAttr);
-    ShowMouse(state);
     // The name is part of a file name on a case-sensitive disk: offered in its own case.
-    std::string text = Trim(target.target_name);
-    ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(width::kTargetName), "x", 176, 11,
-                                        1, 14, 1, 0, 1, 1, state.mouse_present, 1, text);
-    target.target_name = PadRight(edit.result, width::kTargetName);
-    HideMouse(state);
-    ui::CloseWindow(console);
+    const std::string name = EntryWindow(state, " Enter TargetFile Title (max 8) ", 57,
+                                         static_cast<int>(width::kTargetName), "x", Trim(target.target_name));
+    target.target_name = PadRight(name, width::kTargetName);
 }
 
 void TargetForm(ProgramState& state, int n) {
@@ -111,10 +100,7 @@ void TargetForm(ProgramState& state, int n) {
             items = FormItems(target);
             rebuild = false;
         }
-        ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 1, 3, 14, 1,
-                                   state.mouse_present, 1, first);
-        HideMouse(state);
+        int choice = Menu(state, look::kCyanBarMenu, title, 5, 26, items, first);
         first = choice;
         switch (choice) {
             case kName:
@@ -141,13 +127,6 @@ void TargetForm(ProgramState& state, int n) {
     }
 }
 
-// True to go ahead; ESC counts as OK.
-bool Confirm(ProgramState& state, const std::string& line1) {
-    ShowMouse(state);
-    return ui::ChooseBox(state.console, 5, 24, line1, " Are you sure? ", "< OK >", "< CANCEL >", 3, 3, 13, 4,
-                         14, 9, 1, state.mouse_present, 1) != 2;
-}
-
 }  // namespace
 
 void TargetEditor(ProgramState& state) {
@@ -163,24 +142,15 @@ void TargetEditor(ProgramState& state) {
     std::string title = " Edit Target File Data ";
     int first = 1;
     for (;;) {
-        ShowMouse(state);
-        int choice = ui::PopUpMenu(state.console, title, 5, 26, items, 10, 1, 12, 7, 14, 1,
-                                   state.mouse_present, 1, first);
-        HideMouse(state);
+        int choice = Menu(state, look::kGreyBarMenu, title, 5, 26, items, first);
         first = choice;
         if (choice >= 1 && choice <= kTargetCount) {
             TargetForm(state, choice);
         } else if (choice == kListOk) {
-            if (Confirm(state, " Saving New Data ") && Save(state)) {
-                HideMouse(state);
-                return;
-            }
+            if (Confirm(state, " Saving New Data ") && Save(state)) return;
         } else if (choice == kListCancel) {
             // What was changed stays in the table unused: the next visit reads SWAP.DAT again.
-            if (Confirm(state, " Exiting Without Saving ")) {
-                HideMouse(state);
-                return;
-            }
+            if (Confirm(state, " Exiting Without Saving ")) return;
         }
         // 0 (ESC) and the separator show the list again.
     }
