@@ -121,6 +121,21 @@ struct PlanOptions {
 // Changes nothing; a failure is recorded in the plan, not thrown.
 Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options = {});
 
+// What a plan reads from the working directory, read once to plan many days from the same files
+// (a check of a year).
+struct PlanInputs {
+    SwapSettings settings;
+    TargetFile file;
+    std::optional<std::vector<HolidayRecord>> holidays;  // read when a target is flagged
+};
+
+// Plans the night of `today` as MakePlan above would from the files `inputs` were read from, with
+// the year's dated holidays in `dated` (null when none were read), the Target directory's names in
+// `listing` and the screens from `screens`. The plan's failure is the one the run of that day meets
+// after reading the files.
+Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, const std::vector<std::string>& listing,
+              ScreenSource& screens, Date today, RandomSequence& random, const PlanOptions& options = {});
+
 // The Target directory's names, sorted, as a plan reads them once for all targets.
 std::vector<std::string> TargetListing(const SwapSettings& settings);
 
