@@ -188,8 +188,22 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
     return plan;
 }
 
-Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, const std::vector<std::string>& listing,
-              ScreenSource& screens, Date today, RandomSequence& random, const PlanOptions& options) {
+TargetPlans::TargetPlans(const SwapSettings& settings, std::vector<std::string> listing)
+    : settings_(settings), listing_(std::move(listing)), screens_(settings) {}
+
+TargetPlan TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options) {
+    // What a target's plan depends on besides the record, which stays but for Last Copied.
+    auto key = std::make_tuple(number, static_cast<int>(choice.kind), choice.title, choice.slot, choice.last_copied);
+    auto it = made_.find(key);
+    if (it == made_.end())
+        it = made_.emplace(key, PlanTarget(number, record, choice, settings_, screens_, listing_, options)).first;
+    TargetPlan plan = it->second;
+    plan.choice = choice;
+    return plan;
+}
+
+Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
+              RandomSequence& random, const PlanOptions& options) {
     Plan plan;
     plan.today = today;
     plan.settings = inputs.settings;
@@ -221,8 +235,7 @@ Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, 
                 any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
             if (any_named) RequireDirectory(plan.settings.target_dir, plan.settings.target);
             for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-                plan.targets[t] = PlanTarget(static_cast<int>(t + 1), plan.records_before[t], choices[t], plan.settings,
-                                             screens, listing, options);
+                plan.targets[t] = plans.Plan(static_cast<int>(t + 1), plan.records_before[t], choices[t], options);
                 if (choices[t].kind == Choice::Kind::kHoliday)
                     plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
             }

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/calendar.h"
@@ -129,12 +131,28 @@ struct PlanInputs {
     std::optional<std::vector<HolidayRecord>> holidays;  // read when a target is flagged
 };
 
+// The plans of single targets made so far, for planning many days from the same files: a target
+// whose choice and Last Copied are those of a day planned before gets that day's plan again,
+// without looking anything up twice.
+class TargetPlans {
+  public:
+    // `settings` must outlive this; `listing` is the Target directory's names (TargetListing).
+    TargetPlans(const SwapSettings& settings, std::vector<std::string> listing);
+    TargetPlan Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
+    ScreenSource& screens() { return screens_; }
+
+  private:
+    const SwapSettings& settings_;
+    std::vector<std::string> listing_;
+    ScreenSource screens_;
+    std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
+};
+
 // Plans the night of `today` as MakePlan above would from the files `inputs` were read from, with
-// the year's dated holidays in `dated` (null when none were read), the Target directory's names in
-// `listing` and the screens from `screens`. The plan's failure is the one the run of that day meets
-// after reading the files.
-Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, const std::vector<std::string>& listing,
-              ScreenSource& screens, Date today, RandomSequence& random, const PlanOptions& options = {});
+// the year's dated holidays in `dated` (null when none were read) and the targets planned by
+// `plans`. The plan's failure is the one the run of that day meets after reading the files.
+Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
+              RandomSequence& random, const PlanOptions& options = {});
 
 // The Target directory's names, sorted, as a plan reads them once for all targets.
 std::vector<std::string> TargetListing(const SwapSettings& settings);

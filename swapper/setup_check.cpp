@@ -84,7 +84,8 @@ std::string TargetLabel(const TargetPlan& t) { return "Target " + std::to_string
 // Where a title a target took comes from: a rotation slot or a holiday.
 std::string NamedBy(const Plan& plan, const TargetPlan& t) {
     if (t.choice.kind == Choice::Kind::kHoliday)
-        return "holiday " + Printable(HolidayName(plan.today_holidays[t.choice.holiday].holiday));
+        return "holiday " + Printable(HolidayName(plan.today_holidays[t.choice.holiday].holiday)) + " for target " +
+               std::to_string(t.number) + " " + Printable(t.name);
     return "slot " + std::to_string(t.choice.slot) + " of target " + std::to_string(t.number) + " " +
            Printable(t.name);
 }
@@ -113,7 +114,8 @@ std::optional<std::string> VisibleFirstLine(const std::vector<std::uint8_t>& byt
                                        : std::string(first.begin(), first.end()));
 }
 
-void CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Findings& found) {
+// Returns false when every run stops at a directory.
+bool CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Findings& found) {
     const std::filesystem::path working = dir.empty() ? std::filesystem::path(".") : dir;
     if (!Writable(working, true))
         found.Add("working_dir", "The working directory is not writable: the run cannot write SWAP.DAT back.",
@@ -125,18 +127,23 @@ void CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Fi
     bool any_named = false;
     for (const TargetRecord& t : in.file.targets)
         any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-    if (!any_named) return;
+    if (!any_named) return true;
     const SwapSettings& s = in.settings;
+    bool runs = true;
     if (!IsDirectory(s.target_dir)) {
+        runs = false;
         found.Add("target_dir", "Target Path " + Printable(s.target) + " is not a directory: every run stops (Error 76).",
                   "make the directory, or set the Target Path in orbcfg to the BBS's display directory");
     } else if (!Writable(s.target_dir, true)) {
         found.Add("target_dir", "Target Path " + Printable(s.target) + " is not writable: every run stops.",
                   "give the user that runs orbent write permission on " + Printable(s.target));
     }
-    if (!IsDirectory(s.source_dir))
+    if (!IsDirectory(s.source_dir)) {
+        runs = false;
         found.Add("source_dir", "Source Path " + Printable(s.source) + " is not a directory: every run stops (Error 76).",
                   "make the directory, or set the Source Path in orbcfg to where the screens are");
+    }
+    return runs;
 }
 
 void CheckTargets(const PlanInputs& in, const std::vector<std::string>& listing, Findings& found) {
@@ -294,12 +301,11 @@ void CheckNight(const Plan& plan, Findings& found, std::set<std::string>& with_h
 }
 
 // The twelve months of nights from `from`, planned with the files read once.
-void PlanNights(PlanInputs& in, CheckReport& report, Findings& found) {
+void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Findings& found) {
     Date end{report.from.year + 1, report.from.month, report.from.day};
     if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
     if (report.from.year >= kLastCalendarYear) end = {kLastCalendarYear + 1, 1, 1};
-    std::vector<std::string> listing = ListDirectory(in.settings.target_dir);
-    ScreenSource screens(in.settings);
+    ScreenSource& screens = plans.screens();
     RandomSequence random(SystemRandomSeed());
     std::map<int, std::optional<DatedLists>> years;
     std::set<int> dated_records;  // records that date in the nights planned
@@ -328,7 +334,7 @@ void PlanNights(PlanInputs& in, CheckReport& report, Findings& found) {
             for (const DatedHoliday& h : *dated)
                 if (h.month == night.month && h.day == night.day) dated_records.insert(h.record_number);
         }
-        Plan plan = MakePlan(in, dated, listing, screens, night, random, PlanOptions{.locate_random_options = true});
+        Plan plan = MakePlan(in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
         CheckNight(plan, found, with_header);
         if (!plan.failure) in.file.targets = plan.records;  // the next night starts where this one left off
     }
@@ -375,16 +381,18 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
                 if (!exists(database)) throw Failure(failure::kHolidaysMissing);
                 in.holidays = LoadHolidays(database);
             }
-            CheckDirectories(in, dir, found);
+            const bool runs = CheckDirectories(in, dir, found);
             const std::vector<std::string> listing = ListDirectory(in.settings.target_dir);
             CheckTargets(in, listing, found);
             CheckTypes(in, found);
             if (in.file.active_count == 0) {
                 found.Add("nothing_on", "No target is on: the run does nothing.", "turn a target on in orbcfg");
-            } else {
+            } else if (runs) {
                 try {
-                    ScreenSource(in.settings).Require();
-                    PlanNights(in, report, found);
+                    TargetPlans plans(in.settings, listing);
+                    plans.screens().Require();
+                    plans.screens().RememberLookups();
+                    PlanNights(in, plans, report, found);
                 } catch (const Failure& f) {
                     found.Add(f.number() == failure::kArchiveMissing ? "archive" : "run_fails",
                               "Every run stops: " + FailureText(f),
