@@ -323,8 +323,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
                 } catch (const Failure& f) {
                     found.Add("holiday_table",
                               "The holidays of " + std::to_string(night.year) + " cannot be dated: " + FailureText(f) +
-                                  " (more than fourteen holidays dated by the table of movable feasts); every run "
-                                  "of that year stops.",
+                                  "; every run of that year stops.",
                               "turn table-dated holidays off in orbcfg until at most fourteen are on",
                               night);
                 }
@@ -342,7 +341,10 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
     if (flagged)
         for (std::size_t i = 0; i < in.holidays->size(); ++i) {
             const HolidayRecord& h = (*in.holidays)[i];
-            if (h.on_off != 0 || (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty())) continue;
+            // Default records (the record count among them) are never dated, by design.
+            if (h.on_off != 0 || h.screen_type == kDefault ||
+                (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()))
+                continue;
             if (dated_records.count(static_cast<int>(i + 1)) == 0)
                 found.Add("holiday_undated",
                           "Holiday " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
@@ -394,10 +396,11 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
                     plans.screens().RememberLookups();
                     PlanNights(in, plans, report, found);
                 } catch (const Failure& f) {
-                    found.Add(f.number() == failure::kArchiveMissing ? "archive" : "run_fails",
-                              "Every run stops: " + FailureText(f),
-                              f.number() == failure::kArchiveMissing
-                                  ? "put the archive in the Source directory, or clear the Archive File in orbcfg"
+                    const bool archive = !Trim(in.settings.record.archive_file).empty() &&
+                                         f.number() != failure::kPathNotFound;
+                    found.Add(archive ? "archive" : "run_fails", "Every run stops: " + FailureText(f),
+                              archive
+                                  ? "put a readable ZIP archive of that name in the Source directory, or clear the Archive File in orbcfg"
                                   : "mend what the message names");
                 }
             }
