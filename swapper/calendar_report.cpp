@@ -31,12 +31,6 @@ bool IsRealDay(int year, int month, int day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-std::string DateText(const Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // Why a record that is in the database gets no date at all in `year`.
 std::string UndatedReason(int year, const HolidayRecord& record) {
     switch (record.screen_type) {

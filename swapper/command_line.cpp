@@ -1,5 +1,6 @@
 #include "swapper/command_line.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "common/calendar.h"
@@ -29,6 +30,12 @@ std::optional<Date> DateOf(std::string_view text) {
 }
 
 }  // namespace
+
+std::string DateText(const Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
     CommandLine cl;

@@ -22,6 +22,9 @@ struct CommandLine {
 inline constexpr int kFirstCalendarYear = 1901;
 inline constexpr int kLastCalendarYear = 2099;
 
+// A date as --date takes it: YYYY-MM-DD.
+std::string DateText(const Date& date);
+
 // `args` without the program name.
 CommandLine ParseCommandLine(std::span<const char* const> args);
 

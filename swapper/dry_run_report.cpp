@@ -24,11 +24,6 @@ std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 bool IsRandom(const TargetPlan& t) { return t.choice.kind == Choice::Kind::kRotation && !t.random_options.empty(); }
 
-std::string HolidayName(const DatedHoliday& h) {
-    const std::string name = Trim(h.holiday_name);
-    return name.empty() ? Trim(h.screen_title) : name;
-}
-
 std::string OutcomeText(const TargetPlan& t) {
     switch (t.outcome) {
         case Outcome::kIdle:
@@ -130,12 +125,6 @@ void WriteLookup(JsonWriter& json, const ScreenLookup& lookup) {
 }
 
 }  // namespace
-
-std::string DateText(const Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
 
 DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day) {
     DryRunReport report;

@@ -57,7 +57,4 @@ std::string DryRunJson(const DryRunReport& report);
 // failure, 3 when a target would keep its screen; for a Random target, with the draw shown).
 int RunDryRun(const CommandLine& command, std::ostream& out, Date today, const std::filesystem::path& dir = {});
 
-// The date as YYYY-MM-DD.
-std::string DateText(const Date& date);
-
 }  // namespace orb::swapper

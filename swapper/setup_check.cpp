@@ -10,6 +10,7 @@
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "common/utilities.h"
+#include "swapper/apply_plan.h"
 #include "swapper/clear_screen.h"
 #include "swapper/directory_lookup.h"
 #include "swapper/display_files.h"
@@ -53,11 +54,6 @@ bool IsDirectory(const std::filesystem::path& dir) {
 
 bool Writable(const std::filesystem::path& path, bool directory) {
     return ::access(path.c_str(), directory ? W_OK | X_OK : W_OK) == 0;
-}
-
-std::string HolidayName(const DatedHoliday& h) {
-    const std::string name = Trim(h.holiday_name);
-    return name.empty() ? Trim(h.screen_title) : name;
 }
 
 // The problems, each once: what the nights meet again and again is counted, not repeated.
