@@ -58,6 +58,7 @@ void Sha256::Block(const std::uint8_t* block) {
 }
 
 void Sha256::Update(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return;  // an empty span may have no data pointer at all
     length_ += bytes.size();
     std::size_t i = 0;
     if (buffered_ > 0) {
