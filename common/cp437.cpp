@@ -175,4 +175,17 @@ std::string CaselessNameKey(std::string_view name, NameEncoding encoding) {
     return out;
 }
 
+std::string Cp437TextToUtf8(std::string_view cp437) {
+    std::string out;
+    out.reserve(cp437.size());
+    for (unsigned char c : cp437) {
+        if (c < 32 || c == 127) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            AppendUtf8(out, Cp437ToUnicode(c));
+        }
+    }
+    return out;
+}
+
 }  // namespace orb

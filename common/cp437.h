@@ -20,6 +20,11 @@ std::optional<unsigned char> UnicodeToCp437(char32_t ch);
 // UTF-8 text of a code page 437 string (every byte through Cp437ToUnicode).
 std::string Cp437ToUtf8(std::string_view cp437);
 
+// UTF-8 of code page 437 text for a device that reads control codes (the print spooler): line
+// ends, form feeds, tabs and the other codes 0-31 and 127 stay as they are; every other byte
+// becomes its glyph.
+std::string Cp437TextToUtf8(std::string_view cp437);
+
 // Appends the UTF-8 encoding of one character.
 void AppendUtf8(std::string& out, char32_t ch);
 

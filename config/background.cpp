@@ -9,7 +9,6 @@ namespace {
 
 // The header line's wording; the layout needs exactly these lengths (7, 3, 13, 4 and 12).
 constexpr const char* kTitle = "Orbent!";
-constexpr const char* kVersion = "4.0";
 constexpr const char* kCredit1 = "Configuration";
 constexpr const char* kCredit2 = "Tool";
 constexpr const char* kCredit3 = "for the BBS.";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -147,11 +148,13 @@ void PrintJob::StopSpooler() {
     spooler_ = -1;
 }
 
+// The job is code page 437 (as HOLIDAY.LST); the spooler, like every Linux program, reads UTF-8.
 void PrintJob::SendToSpooler(std::string_view bytes) {
     bool sent;
     {
         IgnoreBrokenPipe guard;
-        sent = WriteFully(pipe_, bytes.data(), bytes.size());
+        const std::string text = Cp437TextToUtf8(bytes);
+        sent = WriteFully(pipe_, text.data(), text.size());
     }
     if (!sent) {
         StopSpooler();

@@ -19,7 +19,8 @@ class PrintJob {
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
 
-    // Adds `bytes` to the job. For the printer they go to the spooler at once; when it cannot be
+    // Adds `bytes` (code page 437) to the job. For the printer they go to the spooler at once, in
+    // UTF-8; the disk file keeps them as they are. When the spooler cannot be
     // started or its pipe fails, this is device fault 25 and nothing of `bytes` counts as sent,
     // so the same call can be made again: a spooler started afresh is sent the whole job so far.
     void Write(std::string_view bytes);

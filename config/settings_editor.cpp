@@ -90,8 +90,10 @@ void SettingsSession::BuildItems() {
         if (setting.shown == ShownCase::kProper) {
             field = PadRight(ProperCase(field), setting.width);  // names are stored as shown
             shown = field;
+        } else if (setting.shown == ShownCase::kUpper) {
+            shown = ToUpper(PadRight(field, setting.width));  // types are stored as typed
         } else {
-            shown = ToUpper(PadRight(field, setting.width));  // paths and types keep their case
+            shown = PadRight(field, setting.width);
         }
         items_[i] = PadRight(setting.label + shown + " ", kFormItemWidth);
     }

@@ -11,11 +11,11 @@ const std::array<TextSetting, kTextSettings>& TextSettings() {
         {" BBS Name: ", " Enter BBS Name ", 57, width::kName, kDefaultBbsName, &Settings::bbs_name,
          ShownCase::kProper},
         {" Source Path: ", " Enter Source Path ", 57, width::kPath, "C:\\WC30\\EVENT1\\SCREENS\\",
-         &Settings::source_path, ShownCase::kUpper},
+         &Settings::source_path, ShownCase::kAsStored},
         {" Target Path: ", " Enter Target Path ", 57, width::kPath, "C:\\WC30\\DISP\\",
-         &Settings::target_path, ShownCase::kUpper},
+         &Settings::target_path, ShownCase::kAsStored},
         {" Archive File: ", " Enter Archive File Name ", 57, width::kArchive, nullptr,
-         &Settings::archive_file, ShownCase::kUpper},
+         &Settings::archive_file, ShownCase::kAsStored},
         {" ASCII Screen: ", " Enter ASCII File Type (ex. BBS) ", 57, width::kFileType, "BBS",
          &Settings::ascii_screen, ShownCase::kUpper},
         {" ANSI Screen: ", " Enter ANSI File Type (ex. SCR) ", 57, width::kFileType, "SCR",
@@ -28,7 +28,15 @@ const std::array<TextSetting, kTextSettings>& TextSettings() {
 
 std::string WorkingValue(const TextSetting& setting, const Settings& record) {
     std::string value = Trim(record.*setting.field);
-    return setting.shown == ShownCase::kProper ? ProperCase(value) : ToUpper(value);
+    switch (setting.shown) {
+        case ShownCase::kProper:
+            return ProperCase(value);
+        case ShownCase::kUpper:
+            return ToUpper(value);
+        case ShownCase::kAsStored:
+            break;
+    }
+    return value;
 }
 
 std::string ClearScreenText(int bbs_type) {

@@ -10,8 +10,9 @@
 
 namespace orb::config {
 
-// The two names are shown in proper case, the paths and file types in capitals.
-enum class ShownCase { kProper, kUpper };
+// The two names are shown in proper case and the file types in capitals; the paths and the
+// archive name are shown as stored, since on Linux their letter case is part of the path.
+enum class ShownCase { kProper, kUpper, kAsStored };
 
 struct TextSetting {
     const char* label;          // form label, e.g. " Sysop Name: "
@@ -34,7 +35,7 @@ const std::array<TextSetting, kTextSettings>& TextSettings();
 inline constexpr const char* kDefaultSysopName = "Your Name";
 inline constexpr const char* kDefaultBbsName = "Your BBS";
 
-// The working value of a field: trimmed, then in proper case or capitals.
+// The working value of a field: trimmed, then in proper case, in capitals or as stored.
 std::string WorkingValue(const TextSetting& setting, const Settings& record);
 
 // The 24-character clear-screen text of a BBS package (1 to 6).

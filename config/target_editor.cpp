@@ -72,7 +72,7 @@ bool Save(ProgramState& state) {
 
 std::array<std::string, 8> FormItems(const TargetRecord& target) {
     std::array<std::string, 8> items = {
-        " Target File Name: " + ToUpper(Trim(target.target_name)),
+        " Target File Name: " + Trim(target.target_name),
         " On/Off Switch: " + OnOff(target.on_off),
         " Flagged for Holiday: " + OnOff(target.flagged),
         std::string(" Sequence Type: ") + (target.sequence_type != 0 ? " Sequential" : " Random "),
@@ -90,10 +90,11 @@ void EditName(ProgramState& state, TargetRecord& target) {
     ui::OpenWindow(console, 8, 22, 11, 57, kEditAttr, 5, 1);
     ui::PrintAt(console.page(), " Enter TargetFile Title (max 8) ", 9, 24, kEditAttr);
     ShowMouse(state);
-    std::string text = ToUpper(Trim(target.target_name));
+    // The name is part of a file name on a case-sensitive disk: offered in its own case.
+    std::string text = Trim(target.target_name);
     ui::FieldResult edit = ui::GetField(console, 10, 25, static_cast<int>(width::kTargetName), "x", 176, 11,
                                         1, 14, 1, 0, 1, 1, state.mouse_present, 1, text);
-    target.target_name = PadRight(edit.result, width::kTargetName);  // stored as typed
+    target.target_name = PadRight(edit.result, width::kTargetName);
     HideMouse(state);
     ui::CloseWindow(console);
 }

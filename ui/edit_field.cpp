@@ -24,6 +24,10 @@ bool SignRuleAllows(const std::string& work, int pos, char c) {
     return c != '-' || pos == 1;
 }
 
+bool IsNumericType(std::string_view type) {
+    return type == "W" || type == "w" || type == "F" || type == "f";
+}
+
 // Whether the field type lets `c` in at position `pos` of `work`. Keys of the "A" and "X" types
 // arrive already in upper case.
 bool TypeAccepts(std::string_view type, const std::string& work, int pos, char c) {
@@ -195,6 +199,18 @@ class EditField {
     }
 
     void TypeCharacter(char c) {
+        // A minus typed over a pre-filled number ("0", the cursor behind it) is meant as its sign:
+        // it goes in front wherever the cursor stands, and the cursor stays on its character.
+        if (c == '-' && IsNumericType(type_) && !work_.empty() && work_[0] != '-') {
+            if (Length() >= maxLen_) {
+                Reject();
+                return;
+            }
+            work_.insert(0, 1, '-');
+            ++pos_;
+            DrawWork();
+            return;
+        }
         if (maxLen_ == 0 || !TypeAccepts(type_, work_, pos_, c)) {
             Reject();
             return;

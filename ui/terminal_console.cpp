@@ -24,6 +24,8 @@
 #include "common/failure.h"
 #include "common/file_io.h"
 #include "ui/escape_sequences.h"
+#include "ui/monochrome_look.h"
+#include "ui/terminal_capabilities.h"
 
 namespace orb::ui {
 namespace {
@@ -203,6 +205,15 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
     g_restore = RestoreData{};
     g_restore.have_settings = ::tcgetattr(STDIN_FILENO, &g_restore.settings) == 0;
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &g_previous_actions[i]);
+
+    // A terminal that cannot place the cursor (TERM=dumb) would get one garbled line: it is
+    // refused before anything is sent to it.
+    if (TerminalCursorAddressing(STDOUT_FILENO) == CursorAddressing::kNo) {
+        const char* term = std::getenv("TERM");
+        throw Failure(failure::kDeviceUnavailable, "terminal",
+                      std::string("the terminal type \"") + (term ? term : "") +
+                          "\" cannot place the cursor; a full-screen terminal is needed");
+    }
 
     State& s = *state_;
     s.screen = newterm(nullptr, stdout, stdin);
@@ -465,13 +476,11 @@ void CellLook(bool colour, bool sixteen, std::uint8_t attr, attr_t& look, short&
         pair = PairNumber(fg & 7, bg, 8);
         if (fg & 8) look |= A_BOLD;
     } else {
-        // Monochrome: light backgrounds as reverse video, bright as bold, dark grey as dim.
-        if (bg != 0) look |= A_REVERSE;
-        if (fg == 8 && bg == 0) {
-            look |= A_DIM;
-        } else if (fg & 8) {
-            look |= A_BOLD;
-        }
+        const MonochromeLook mono = LookWithoutColour(attr);
+        if (mono.reverse) look |= A_REVERSE;
+        if (mono.bold) look |= A_BOLD;
+        if (mono.underline) look |= A_UNDERLINE;
+        if (mono.dim) look |= A_DIM;
     }
 }
 

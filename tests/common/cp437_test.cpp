@@ -29,6 +29,11 @@ TEST(Cp437, EveryCodeRoundTrips) {
     EXPECT_EQ(Cp437ToUtf8("\xC9\xCD"), "\u2554\u2550");
 }
 
+TEST(Cp437, TextForAPrinterKeepsItsControlCodes) {
+    EXPECT_EQ(Cp437TextToUtf8(" \xFB F\x88te\t\x01\r\n\f\x7F"),
+              std::string(" \u221A F\u00EAte\t\x01\r\n\f\x7F"));
+}
+
 TEST(CaselessNameKey, TheSameTextInEitherEncodingLetterCaseAside) {
     const std::string fete = CaselessNameKey("f\x88te.bbs", NameEncoding::kCp437);  // fête
     EXPECT_EQ(fete, "F\u00caTE.BBS");

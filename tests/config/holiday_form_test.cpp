@@ -122,6 +122,20 @@ TEST_F(HolidayFormTest, DayPromptAsksAgainUntilTheDayFitsTheMonth) {
     EXPECT_EQ(state.holiday.list_rows[1][config::kRowDate], "12/25");
 }
 
+TEST_F(HolidayFormTest, AMinusTypedBehindTheOfferedZeroShiftMakesItNegative) {
+    WriteDatabase(Database({Constant("Christmas Eve", 12, 25)}));
+    MenuItem(2);
+    OpenForm(1);
+    FormItem(9);
+    console.Field("-1");  // the prompt offers "0" with the cursor behind it
+    FormItem(11);
+    LeaveList();
+    MenuItem(8);
+    Run();
+    EXPECT_EQ(Record(2).shift, -1);
+    EXPECT_EQ(state.holiday.list_rows[1][config::kRowDate], "12/24");
+}
+
 TEST_F(HolidayFormTest, LockAndTypeDecideWhatMayChange) {
     WriteDatabase(
         Database({Constant("Locked Day", 5, 23, 0, 0, 1), Internal("April Wednesday", "QZ3225.BBS")}));

@@ -26,6 +26,12 @@ const std::string kSmallList = kCrLf + kCrLf + kCrLf + kCrLf + kHeader + kCrLf +
                                "    2 12/25*  Christmas                     " + kCrLf +
                                " \xFB  3 12/25*  Boxing Day                    " + kCrLf + "\f";
 
+// The same job as the spooler gets it, in UTF-8: the check marks are U+221A.
+const std::string kSmallListPrinted = kCrLf + kCrLf + kCrLf + kCrLf + " \u221A=On    #     Date  Holiday Name    2026 " +
+                                      kCrLf + kRule + kCrLf + " \u221A  1 07/04   Independence Day              " +
+                                      kCrLf + "    2 12/25*  Christmas                     " + kCrLf +
+                                      " \u221A  3 12/25*  Boxing Day                    " + kCrLf + "\f";
+
 std::vector<HolidayRecord> SmallDatabase() {
     return Database({Constant("Independence Day", 7, 4), Constant("Christmas", 12, 25, 0, 2),
                      Constant("Boxing Day", 12, 26, -1)});
@@ -157,7 +163,7 @@ TEST_F(HolidayPrintTest, PrinterJobGoesToTheSpoolerStandardInput) {
     FakeLp("exec /bin/cat > '" + JobFile() + "'");
     Print(3, "p");
     RunEditorAndCancel();
-    EXPECT_EQ(ReadText(JobFile()), kSmallList);
+    EXPECT_EQ(ReadText(JobFile()), kSmallListPrinted);
     EXPECT_EQ(console.ScreensShowing("Printer ERROR!"), 0);
     EXPECT_FALSE(std::filesystem::exists(ListFile()));
 }
@@ -172,7 +178,7 @@ TEST_F(HolidayPrintTest, RetryAfterAFailedSpoolerSendsTheWholeJobAgain) {
     AnswerPrinterBox("r");
     RunEditorAndCancel();
     EXPECT_EQ(console.ScreensShowing("Printer ERROR!  Please check that"), 1);
-    EXPECT_EQ(ReadText(JobFile()), kSmallList);
+    EXPECT_EQ(ReadText(JobFile()), kSmallListPrinted);
 }
 
 TEST_F(HolidayPrintTest, FailingSpoolerOffersRetryThenCancelReturnsToTheEditor) {

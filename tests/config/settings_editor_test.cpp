@@ -113,26 +113,55 @@ TEST_F(SettingsEditorTest, NamesAreShownAndStoredInProperCase) {
     EXPECT_EQ(Stored().sysop_name, PadRight("John BBS Smith", 30));
 }
 
-TEST_F(SettingsEditorTest, PathsAndTypesAreShownInCapitalsButKeptAsTyped) {
+TEST_F(SettingsEditorTest, PathsKeepTheirCaseAndTypesAreShownInCapitalsButKeptAsTyped) {
     const Settings typed = TypedRecord();
     WriteSettings(typed, File(kSettingsFile));
     EXPECT_FALSE(Finishes(SettingsEditor));
     EXPECT_EQ(Item(1), Shown(" Sysop Name: ", PadRight("Ann Smith", 30)));
     EXPECT_EQ(Item(2), Shown(" BBS Name: ", PadRight("The BBS", 30)));
-    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("C:\\BBS\\SCREENS\\", 30)));
-    EXPECT_EQ(Item(5), Shown(" Archive File: ", "HOLISCRN.ZIP"));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("c:\\bbs\\screens\\", 30)));
+    EXPECT_EQ(Item(5), Shown(" Archive File: ", "holiscrn.zip"));
     EXPECT_EQ(Item(6), Shown(" ASCII Screen: ", "ASC"));
     EXPECT_EQ(Item(9), Shown(" Graphic Support: ", "Yes"));
 
     NewVisit();
-    Edit(3, "d:\\new\\screens");
+    Choose(4);  // the target path is offered as stored
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Text(10, 25, 30), PadRight("c:\\bbs\\disp\\", 30));
+
+    NewVisit();
+    Edit(3, "d:\\New\\screens");
     SaveAndLeave();
     ASSERT_TRUE(Finishes(SettingsEditor));
     Settings expected = typed;
     expected.sysop_name = PadRight("Ann Smith", 30);
     expected.bbs_name = PadRight("The BBS", 30);
-    expected.source_path = PadRight("d:\\new\\screens", 30);
+    expected.source_path = PadRight("d:\\New\\screens", 30);
     EXPECT_EQ(Stored(), expected);  // the reserved bytes and the typed case survive
+}
+
+// A setup already in stored form (names in proper case, types in capitals, paths in their own
+// case) goes through every edit unchanged, whichever key ends the edit.
+TEST_F(SettingsEditorTest, EveryEditLeftAsItWasKeepsTheFileByteForByte) {
+    Settings record = TypedRecord();  // its paths and archive in small letters
+    record.sysop_name = PadRight("Ann Smith", 30);
+    record.bbs_name = PadRight("The BBS", 30);
+    record.ascii_screen = "ASC";
+    record.ansi_screen = "ANS";
+    record.graphic_screen = "RIP";
+    WriteSettings(record, File(kSettingsFile));
+    const auto before = Bytes(kSettingsFile);
+    for (const char* key : {"\r", "\x1b"}) {
+        SCOPED_TRACE(key[0] == '\r' ? "Enter" : "Esc");
+        NewVisit();
+        for (int item = 1; item <= kTextSettings; ++item) {
+            Choose(item);
+            console().Key(key);
+        }
+        SaveAndLeave();
+        ASSERT_TRUE(Finishes(SettingsEditor));
+        EXPECT_EQ(Bytes(kSettingsFile), before);
+    }
 }
 
 TEST_F(SettingsEditorTest, BlankingAFieldBringsItsDefaultBackExceptForTheArchive) {

@@ -94,7 +94,7 @@ TEST_F(TargetEditorTest, TheListAndTheFormShowTheirTitlesAndItems) {
     OpenForm(3);
     EXPECT_FALSE(Finishes(TargetEditor));
     EXPECT_NE(Title().find(" Target File # 3 "), std::string::npos);
-    EXPECT_EQ(FormItem(1), PadRight(" Target File Name: LOGON", 30));
+    EXPECT_EQ(FormItem(1), PadRight(" Target File Name: logon", 30));
     EXPECT_EQ(FormItem(2), PadRight(" On/Off Switch:  On ", 30));
     EXPECT_EQ(FormItem(3), PadRight(" Flagged for Holiday:  Off ", 30));
     EXPECT_EQ(FormItem(4), PadRight(" Sequence Type:  Sequential", 30));
@@ -104,7 +104,7 @@ TEST_F(TargetEditorTest, TheListAndTheFormShowTheirTitlesAndItems) {
     EXPECT_EQ(FormItem(8), std::string(12, ' ') + "Done" + std::string(14, ' '));
 }
 
-TEST_F(TargetEditorTest, TogglesAndTheNameAreSavedAndTheNameIsOfferedInCapitals) {
+TEST_F(TargetEditorTest, TogglesAndTheNameAreSavedAndTheNameKeepsItsCase) {
     Targets targets = WithScreens({"XMAS.BBS"});
     targets[0].target_name = PadRight("logon", 8);
     targets[0].on_off = 5;
@@ -136,10 +136,49 @@ TEST_F(TargetEditorTest, TogglesAndTheNameAreSavedAndTheNameIsOfferedInCapitals)
 
     Restart();
     OpenForm(1);
-    Enter();  // the name edit, offered in capitals
     EXPECT_FALSE(Finishes(TargetEditor));
-    EXPECT_EQ(Text(10, 25, 8), "NEWS    ");
+    EXPECT_EQ(FormItem(1), PadRight(" Target File Name: news", 30));
+
+    Restart();
+    OpenForm(1);
+    Enter();  // the name edit, offered as stored
+    EXPECT_FALSE(Finishes(TargetEditor));
+    EXPECT_EQ(Text(10, 25, 8), "news    ");
     EXPECT_EQ(Text(9, 24, 32), " Enter TargetFile Title (max 8) ");
+}
+
+// Names and screens in their own letter case go through every edit unchanged, whichever key
+// ends the edit.
+TEST_F(TargetEditorTest, EveryEditLeftAsItWasKeepsTheFileByteForByte) {
+    Targets targets = WithScreens({"xmas.bbs", "Santa.Ans"});
+    targets[0].target_name = PadRight("logon", 8);
+    targets[1].target_name = PadRight("Welcome", 8);
+    targets[1].swap_screens[0] = PadRight("new.bbs", 12);
+    SaveTargetsFile(targets);
+    const auto before = Bytes(kTargetsFile);
+    for (const char* key : {"\r", "\x1b"}) {
+        SCOPED_TRACE(key[0] == '\r' ? "Enter" : "Esc");
+        Restart();
+        for (int n = 1; n <= 2; ++n) {
+            OpenForm(n);  // the list stands on the target before
+            Enter();  // the name
+            console().Key(key);
+            Down(5);
+            Enter();
+            console().Key(" ");  // every entry marked, then <OK>
+            Tab();
+            Enter();
+            for (int s = 1; s <= TargetRecord::kScreens; ++s) console().Key(key);
+            Escape();
+            Down(2);
+            Enter();  // Done
+        }
+        Down(10);
+        Enter();
+        Enter();
+        ASSERT_TRUE(Finishes(TargetEditor));
+        EXPECT_EQ(Bytes(kTargetsFile), before);
+    }
 }
 
 TEST_F(TargetEditorTest, EscapeNeverLeavesTheListOrTheForm) {

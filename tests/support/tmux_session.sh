@@ -7,9 +7,10 @@ unset TMUX
 command -v tmux >/dev/null || { echo "tmux not installed"; exit 77; }
 
 work=$(mktemp -d)
-tmx() { tmux -S "$work/tmux.sock" -f "$work/tmux.conf" "$@"; }
+tmux_conf="$work/tmux.conf"
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_server.sh" || exit 1
 cleanup() {
-    tmx kill-server >/dev/null 2>&1
+    stop_tmux_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -26,8 +27,10 @@ CONF
 # wrapper records the status in a file.
 cat >"$work/run" <<'RUN'
 #!/usr/bin/env bash
-"$1"
-echo $? >"$2.tmp" && mv "$2.tmp" "$2"
+status=$1
+shift
+"$@"
+echo $? >"$status.tmp" && mv "$status.tmp" "$status"
 RUN
 chmod +x "$work/run"
 
@@ -38,10 +41,15 @@ fail() {
     exit 1
 }
 
-# Runs the program ($1) in the pane, with a UTF-8 locale; its exit status goes to $work/status.
+# Runs the command (the program and its arguments) in the pane, with a UTF-8 locale; its exit
+# status goes to $work/status. Each start has a server of its own.
 start_session() {
+    stop_tmux_server
+    rm -f "$work/status"
+    new_tmux_socket
     LANG=C.UTF-8 LC_ALL=C.UTF-8 tmx new-session -d -s orbcfg -x 80 -y 25 -c "$work/bbs" \
-        "$work/run" "$1" "$work/status" || fail "tmux would not start"
+        "$work/run" "$work/status" "$@" || fail "tmux would not start"
+    note_tmux_server
 }
 
 keys() { tmx send-keys -t orbcfg "$@"; }

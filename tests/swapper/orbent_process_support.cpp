@@ -34,7 +34,7 @@ std::string ReadAll(int fd) {
 // Everything the child needs, made before fork so the child only calls async-signal-safe functions.
 struct Command {
     explicit Command(const OrbentOptions& options) {
-        args = {ORBENT_BINARY};
+        args = {options.binary.empty() ? std::string(ORBENT_BINARY) : options.binary.string()};
         args.insert(args.end(), options.args.begin(), options.args.end());
         env = {
             std::string("LD_PRELOAD=") + ORBENT_LIBFAKETIME,
@@ -53,6 +53,11 @@ struct Command {
     std::vector<std::string> args, env;
     std::vector<char*> argv, envp;
 };
+
+bool BecomeUser(int uid, int gid) {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(static_cast<gid_t>(gid)) == 0 &&
+           ::setuid(static_cast<uid_t>(uid)) == 0;
+}
 
 [[noreturn]] void Refuse(const char* what, int status) {
     const char* reason = std::strerror(errno);
@@ -73,9 +78,7 @@ struct Command {
             Refuse("mount -o remount,bind,ro: ", kCannotMount);
     }
     if (options.uid != -1) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(static_cast<gid_t>(options.gid)) != 0 ||
-            ::setuid(static_cast<uid_t>(options.uid)) != 0)
-            Refuse("setuid: ", kCannotChangeUser);
+        if (!BecomeUser(options.uid, options.gid)) Refuse("setuid: ", kCannotChangeUser);
     }
     if (::chdir(dir) != 0) ::_exit(126);
     if (options.file_size_limit >= 0) {
@@ -86,7 +89,7 @@ struct Command {
                      static_cast<rlim_t>(options.file_size_limit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ::execve(ORBENT_BINARY, command.argv.data(), command.envp.data());
+    ::execve(command.argv[0], command.argv.data(), command.envp.data());
     ::_exit(127);
 }
 
@@ -120,6 +123,22 @@ int SpawnOrbent(const std::filesystem::path& dir, const OrbentOptions& options) 
         ExecOrbent(dir.c_str(), options, command);
     }
     return pid;
+}
+
+std::filesystem::path FirstUnreachable(int uid, int gid, const std::vector<std::filesystem::path>& paths) {
+    pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!BecomeUser(uid, gid)) ::_exit(255);
+        for (std::size_t i = 0; i < paths.size() && i < 250; ++i)
+            if (::access(paths[i].c_str(), X_OK) != 0) ::_exit(static_cast<int>(i) + 1);
+        ::_exit(0);
+    }
+    int status = Wait(pid);
+    if (status == 0) return {};
+    if (status >= 1 && static_cast<std::size_t>(status) <= paths.size())
+        return paths[static_cast<std::size_t>(status) - 1];
+    return "/ (the user could not be taken on)";
 }
 
 OrbentEnd WaitForOrbent(int pid) {

@@ -25,6 +25,8 @@ struct OrbentOptions {
     // Run as this user and group (from root), e.g. nobody's, when not -1.
     int uid = -1;
     int gid = -1;
+    // The program to run; empty for the one just built.
+    std::filesystem::path binary;
 };
 
 inline constexpr int kCannotMount = 125;
@@ -41,6 +43,10 @@ struct OrbentEnd {
     int signal = 0;  // the signal that ended it otherwise
 };
 OrbentEnd WaitForOrbent(int pid);
+
+// Whether `uid`/`gid` (run from root) may enter or run every one of `paths`; otherwise the
+// first path it cannot reach.
+std::filesystem::path FirstUnreachable(int uid, int gid, const std::vector<std::filesystem::path>& paths);
 
 // The lines of a run's output, without their line ends.
 std::vector<std::string> SplitLines(const std::string& text);

@@ -167,16 +167,28 @@ TEST_F(WriteErrorsTest, UserWithoutTheRightToWrite) {
         Note("skipped", 0, "needs root and a user nobody");
         GTEST_SKIP() << "needs root and a user nobody";
     }
+    constexpr fs::perms kOpenToAll = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec;
     for (fs::path p = work.path(); p != p.root_path(); p = p.parent_path()) {
         if (p == fs::temp_directory_path()) break;
-        fs::permissions(
-            p,
-            fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec,
-            fs::perm_options::add);
+        fs::permissions(p, kOpenToAll & ~fs::perms::owner_all, fs::perm_options::add);
     }
+    // The build tree may lie under a folder nobody cannot enter (a 0700 home): nobody runs a copy.
+    orb::testing::TempDir bin;
+    fs::permissions(bin.path(), kOpenToAll);
     OrbentOptions options;
+    options.binary = bin / "orbent";
+    fs::copy_file(ORBENT_BINARY, options.binary);
+    fs::permissions(options.binary, kOpenToAll);
     options.uid = static_cast<int>(nobody->pw_uid);
     options.gid = static_cast<int>(nobody->pw_gid);
+    const fs::path unreachable =
+        testing::FirstUnreachable(options.uid, options.gid, {options.binary, work.path()});
+    if (!unreachable.empty()) {
+        const std::string reason = "nobody cannot reach " + unreachable.string() + " (set TMPDIR elsewhere)";
+        Note("skipped", 0, reason);
+        GTEST_SKIP() << reason;
+    }
 
     Expect(options, {"Error  70 ", "display/LOGON.BBS: Permission denied"}, {},
            "Target directory not writable");

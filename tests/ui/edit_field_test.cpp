@@ -42,11 +42,14 @@ struct TypingCase {
 TEST(GetField, TheFieldTypeDecidesWhichCharactersGoIn) {
     const std::vector<TypingCase> cases = {
         {"W", 8, "", {"-", "1", "2"}, "-12", 0},
-        {"W", 8, "", {"1", "-"}, "1", 1},
+        {"W", 8, "", {"1", "-"}, "-1", 0},  // a minus anywhere becomes the sign
+        {"W", 3, "0", {"-", "1"}, "-01", 0},
         {"W", 8, "-5", {kHome, "3"}, "-5", 1},  // nothing goes in front of a minus sign
+        {"W", 8, "-5", {"-"}, "-5", 1},
+        {"W", 3, "123", {"-"}, "123", 1},  // no room for the sign
         {"w", 8, "5", {kHome, "-"}, "-5", 0},
         {"F", 8, "", {"-", "1", ".", "5", "."}, "-1.5.", 0},
-        {"F", 8, "", {"1", "-"}, "1", 1},
+        {"f", 8, "1.5", {kHome, kRight, "-"}, "-1.5", 0},
         {"I", 8, "", {"1", "a", "-", "2"}, "12", 2},
         {"i", 8, "", {"7", " "}, "7", 1},
         {"A", 8, "", {"a", "b", "1", "-", " ", "z"}, "AB1- Z", 0},

@@ -8,11 +8,11 @@ export LC_ALL=C.UTF-8
 
 demo=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/orb-termtest.XXXXXX")
-socket="$work/tmux.socket"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/tmux_server.sh" || exit 1
 failures=0
 
 cleanup() {
-    tmux -S "$socket" kill-server 2>/dev/null
+    stop_tmux_server
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,12 +20,12 @@ trap cleanup EXIT
 fail() {
     echo "FAIL ($run): $*"
     echo "--- pane ---"
-    tmux -S "$socket" capture-pane -p -t orb 2>/dev/null
+    tmx capture-pane -p -t orb 2>/dev/null
     echo "------------"
     failures=$((failures + 1))
 }
 
-pane() { tmux -S "$socket" capture-pane -p -t orb; }
+pane() { tmx capture-pane -p -t orb; }
 
 # Waits up to twenty seconds for the pane to show a text (a loaded machine, a sanitizer build).
 wait_for() {
@@ -58,15 +58,18 @@ locate() {
 }
 
 # An SGR mouse report: button code, column, row, M for a press or m for a release.
-mouse() { tmux -S "$socket" send-keys -t orb -l $'\033'"[<$1;$2;$3$4"; }
+mouse() { tmx send-keys -t orb -l $'\033'"[<$1;$2;$3$4"; }
 
 # The program under test runs in a pane of its own; around it, the pane records its exit status
 # and the terminal settings before and after it, so the test sees that they were put back.
 start() {
     rm -f "$work"/choice "$work"/status "$work"/before "$work"/after
-    tmux -S "$socket" -f /dev/null new-session -d -s orb -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
+    stop_tmux_server
+    new_tmux_socket
+    tmx new-session -d -s orb -x 80 -y 25 -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 \
         bash -c 'stty -g >"$2/before"; "$1" "$2/choice"; echo $? >"$2/status"; stty -g >"$2/after"; \
                  printf "PROGRAM ENDED\n"; sleep 600' orb-pane "$demo" "$work"
+    note_tmux_server
     wait_for "Main Menu" || fail "the menu did not appear"
 }
 
@@ -78,24 +81,24 @@ finish() {
         fail "choice \"$(cat "$work/choice" 2>/dev/null)\", expected $expected_choice"
     cmp -s "$work/before" "$work/after" || fail "terminal settings not restored"
     local modes
-    modes=$(tmux -S "$socket" display -p -t orb \
+    modes=$(tmx display -p -t orb \
         'alternate=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_button_flag}#{mouse_standard_flag} keypad=#{keypad_cursor_flag} cursor=#{cursor_flag}')
     [ "$modes" = "alternate=0 mouse=000 keypad=0 cursor=1" ] || fail "terminal modes left on: $modes"
     pane | grep -qF "Main Menu" && fail "the menu is still on the screen"
-    tmux -S "$socket" kill-server 2>/dev/null
+    stop_tmux_server
 }
 
 run="keyboard"
 start
 expect_shown "┌──────────────┐" "│  Main Menu   │" "╞══════════════╡" "│ Target files │" "└──────────────┘" \
     " Terminal console test"
-tmux -S "$socket" send-keys -t orb Down
+tmx send-keys -t orb Down
 sleep 0.3
-tmux -S "$socket" send-keys -t orb Enter
+tmx send-keys -t orb Enter
 wait_for "< OK >" || fail "the OK box did not appear"
 expect_shown "╔" "╗" "║ You chose item 2." "╟" "╚"
 pane | grep -qF "Main Menu" && fail "the menu was not taken off the screen"
-tmux -S "$socket" send-keys -t orb Enter
+tmx send-keys -t orb Enter
 finish 2
 
 run="mouse"
@@ -114,10 +117,10 @@ finish 3
 
 run="escape"
 start
-tmux -S "$socket" send-keys -t orb Escape
+tmx send-keys -t orb Escape
 wait_for "< OK >" || fail "the OK box did not appear after Escape"
 expect_shown "You chose item 0."
-tmux -S "$socket" send-keys -t orb Enter
+tmx send-keys -t orb Enter
 finish 0
 
 if [ "$failures" -ne 0 ]; then
