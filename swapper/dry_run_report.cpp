@@ -159,18 +159,8 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
         report.render_problem = "the run of this night fails";
         return;
     }
-    std::string why;
-    std::unique_ptr<ScreenPainter> painter = ScreenPainter::Load(why);
-    if (!painter) {
-        report.render_problem = why;
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec || !std::filesystem::is_directory(folder)) {
-        report.render_problem = "cannot make the folder " + folder + (ec ? ": " + ec.message() : "");
-        return;
-    }
+    std::unique_ptr<ScreenPainter> painter = PainterForFolder(folder, report.render_problem);
+    if (!painter) return;
     const std::string graphic = ToUpper(Trim(plan.settings.record.graphic_screen));
     auto draw = [&](ReportPicture p, const Screen* screen, std::vector<std::uint8_t> bytes, const std::string& stem) {
         if (screen == nullptr) {
