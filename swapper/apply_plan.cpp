@@ -64,12 +64,12 @@ void LookupLines(const ScreenLookup& lookup, bool has_archive, Output& out) {
 
 std::string Keeps(const std::string& name) { return Printable(name) + " keeps its current screen."; }
 
+}  // namespace
+
 std::string HolidayName(const DatedHoliday& h) {
     std::string name = Trim(h.holiday_name);
     return name.empty() ? Trim(h.screen_title) : name;
 }
-
-}  // namespace
 
 void DeleteEmptyFiles(const Plan& plan) {
     for (const std::filesystem::path& file : plan.empty_files) ::unlink(file.c_str());

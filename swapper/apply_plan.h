@@ -26,6 +26,9 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
 // kExitKeptScreen. Failures of the file work are thrown.
 int ApplyPlan(const Plan& plan, Output& out, std::time_t now);
 
+// A holiday as the run's lines name it: its name, or its screen title when it has none.
+std::string HolidayName(const DatedHoliday& holiday);
+
 // The run's first line in a log: the date and time, and today's holidays by name when they were
 // read.
 std::string RunHeading(const Plan& plan, std::time_t now);

@@ -31,12 +31,6 @@ bool IsRealDay(int year, int month, int day) {
     return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
-std::string DateText(const Date& d) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return text;
-}
-
 // Why a record that is in the database gets no date at all in `year`.
 std::string UndatedReason(int year, const HolidayRecord& record) {
     switch (record.screen_type) {
@@ -156,18 +150,8 @@ CalendarReport BuildCalendar(int year, const ReportInputs& inputs) {
 
 void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const std::string& dir) {
     report.rendered = true;
-    std::string why;
-    std::unique_ptr<ScreenPainter> painter = ScreenPainter::Load(why);
-    if (!painter) {
-        report.render_problem = why;
-        return;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir)) {
-        report.render_problem = "cannot make the folder " + dir + (ec ? ": " + ec.message() : "");
-        return;
-    }
+    std::unique_ptr<ScreenPainter> painter = PainterForFolder(dir, report.render_problem);
+    if (!painter) return;
     const SwapSettings& settings = inputs.settings;
     ScreenSource screens(settings);
     try {

@@ -1,6 +1,9 @@
 #include "swapper/command_line.h"
 
+#include <cstdio>
 #include <string_view>
+
+#include "common/calendar.h"
 
 namespace orb::swapper {
 namespace {
@@ -15,7 +18,24 @@ std::optional<int> YearOf(std::string_view text) {
     return year;
 }
 
+// A real day of the years the calendar covers, written YYYY-MM-DD.
+std::optional<Date> DateOf(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    const std::optional<int> year = YearOf(text.substr(0, 4));
+    const std::optional<int> month = YearOf(text.substr(5, 2));
+    const std::optional<int> day = YearOf(text.substr(8, 2));
+    if (!year || !month || !day || *year < kFirstCalendarYear || *year > kLastCalendarYear) return std::nullopt;
+    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month)) return std::nullopt;
+    return Date{*year, *month, *day};
+}
+
 }  // namespace
+
+std::string DateText(const Date& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
 
 CommandLine ParseCommandLine(std::span<const char* const> args) {
     CommandLine cl;
@@ -35,15 +55,26 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     }
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (arg == "--calendar") {
-            if (cl.action == CommandLine::Action::kCalendar) return fail("--calendar given twice");
-            cl.action = CommandLine::Action::kCalendar;
+        if (arg == "--dry-run" || arg == "--check" || arg == "--calendar") {
+            if (cl.action != CommandLine::Action::kRun)
+                return fail("one of --dry-run, --check and --calendar at a time");
+            cl.action = arg == "--dry-run" ? CommandLine::Action::kDryRun
+                        : arg == "--check" ? CommandLine::Action::kCheck
+                                           : CommandLine::Action::kCalendar;
+            if (cl.action != CommandLine::Action::kCalendar) continue;
             if (i + 1 < args.size() && args[i + 1][0] != '-') {
                 cl.year = YearOf(args[++i]);
                 if (!cl.year || *cl.year < kFirstCalendarYear || *cl.year > kLastCalendarYear)
                     return fail("the year must be a number from " + std::to_string(kFirstCalendarYear) + " to " +
                                 std::to_string(kLastCalendarYear) + ": " + std::string(args[i]));
             }
+        } else if (arg == "--date") {
+            if (cl.date) return fail("--date given twice");
+            if (i + 1 >= args.size()) return fail("--date needs a day, as YYYY-MM-DD");
+            cl.date = DateOf(args[++i]);
+            if (!cl.date)
+                return fail("the date must be a real day from " + std::to_string(kFirstCalendarYear) + " to " +
+                            std::to_string(kLastCalendarYear) + ", as YYYY-MM-DD: " + std::string(args[i]));
         } else if (arg == "--json") {
             cl.json = true;
         } else if (arg == "--render") {
@@ -54,7 +85,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
             return fail("unknown option " + std::string(arg));
         }
     }
-    if (cl.action != CommandLine::Action::kCalendar) return fail("--json and --render go with --calendar");
+    using Action = CommandLine::Action;
+    if (cl.action == Action::kRun) return fail("--date, --json and --render go with a report (--dry-run, --check, --calendar)");
+    if (cl.date && cl.action == Action::kCalendar) return fail("--date goes with --dry-run or --check");
+    if (cl.render_dir && cl.action == Action::kCheck) return fail("--render goes with --dry-run or --calendar");
     return cl;
 }
 

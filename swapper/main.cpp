@@ -10,6 +10,8 @@
 #include "swapper/banner.h"
 #include "swapper/calendar_report.h"
 #include "swapper/command_line.h"
+#include "swapper/dry_run_report.h"
+#include "swapper/setup_check.h"
 #include "swapper/init_working_dir.h"
 #include "swapper/output.h"
 #include "swapper/run.h"
@@ -25,6 +27,9 @@ void PrintHelp() {
                  "holds ORBENT.INI, BBSTYPE.DAT, SWAP.DAT and ORBENT.DAT; orbcfg edits those files.\n"
                  "Exit status: 0 when the run completed or had nothing to do, 1 after a failure,\n"
                  "3 when it completed but a target kept its current screen.\n"
+                 "--dry-run [--date YYYY-MM-DD] shows what tonight's (or that day's) run would do, target\n"
+                 "by target; --check lists what the runs of the coming twelve months would stumble on\n"
+                 "(exit status 1 when it finds anything). Neither changes anything.\n"
                  "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
                  "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
                  "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit.\n"
@@ -57,6 +62,10 @@ int main(int argc, char** argv) {
         case orb::swapper::CommandLine::Action::kCalendar:
             return orb::swapper::RunCalendar(command, std::cout, orb::swapper::IsColourTerminal(1),
                                              orb::ReadToday().year);
+        case orb::swapper::CommandLine::Action::kDryRun:
+            return orb::swapper::RunDryRun(command, std::cout, orb::ReadToday());
+        case orb::swapper::CommandLine::Action::kCheck:
+            return orb::swapper::RunCheck(command, std::cout, orb::ReadToday());
         case orb::swapper::CommandLine::Action::kRun:
             break;
     }

@@ -196,4 +196,67 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
     return plan;
 }
 
+TargetPlans::TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing)
+    : settings_(settings), listing_(std::move(listing)), screens_(settings) {}
+
+TargetPlan TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options) {
+    // What a target's plan depends on besides the record, which stays but for Last Copied.
+    auto key = std::make_tuple(number, static_cast<int>(choice.kind), choice.title, choice.slot, choice.last_copied);
+    auto it = made_.find(key);
+    if (it == made_.end())
+        it = made_.emplace(key, PlanTarget(number, record, choice, settings_, screens_, *listing_, options)).first;
+    TargetPlan plan = it->second;
+    plan.choice = choice;
+    return plan;
+}
+
+Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
+              RandomSequence& random, const PlanOptions& options) {
+    Plan plan;
+    plan.today = today;
+    plan.settings = inputs.settings;
+    plan.settings_read = plan.targets_read = true;
+    plan.target_listing = plans.listing();
+    plan.records = plan.records_before = inputs.file.targets;
+    for (std::size_t t = 0; t < plan.targets.size(); ++t) {
+        plan.targets[t].number = static_cast<int>(t + 1);
+        plan.targets[t].name = Trim(inputs.file.targets[t].target_name);
+    }
+    if (inputs.file.active_count == 0) {
+        plan.nothing_to_do = true;
+        return plan;
+    }
+    try {
+        try {
+            const bool flagged = inputs.file.flagged_count > 0;
+            if (flagged && (!inputs.holidays || dated == nullptr)) throw Failure(failure::kHolidaysMissing);
+            TodayList titles;
+            if (flagged) {
+                for (DatedHoliday& h : HolidaysOn(*dated, today.month, today.day)) {
+                    titles.push_back(h.screen_title);
+                    plan.today_holidays.push_back({std::move(h), 0});
+                }
+            }
+            const Choices choices = ChooseTargets(plan.records, titles, random);
+            plan.holidays_read = flagged;
+            bool any_named = false;
+            for (const TargetRecord& t : inputs.file.targets)
+                any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
+            if (any_named) RequireDirectory(plan.settings.target_dir, plan.settings.target);
+            for (std::size_t t = 0; t < plan.targets.size(); ++t) {
+                plan.targets[t] = plans.Plan(static_cast<int>(t + 1), plan.records_before[t], choices[t], options);
+                if (choices[t].kind == Choice::Kind::kHoliday)
+                    plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
+            }
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw FailureFromErrno(e.code().value(), e.path1().string());
+        } catch (const std::bad_alloc&) {
+            throw Failure(failure::kOutOfMemory);
+        }
+    } catch (const Failure& f) {
+        plan.failure = f;
+    }
+    return plan;
+}
+
 }  // namespace orb::swapper

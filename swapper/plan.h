@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/calendar.h"
@@ -125,6 +127,38 @@ struct PlanOptions {
 // Plans the night of `today` in working directory `dir`, the random draws taken from `random`.
 // Changes nothing; a failure is recorded in the plan, not thrown.
 Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options = {});
+
+// What a plan reads from the working directory, read once to plan many days from the same files
+// (a check of a year).
+struct PlanInputs {
+    SwapSettings settings;
+    TargetFile file;
+    std::optional<std::vector<HolidayRecord>> holidays;  // read when a target is flagged
+};
+
+// The plans of single targets made so far, for planning many days from the same files: a target
+// whose choice and Last Copied are those of a day planned before gets that day's plan again,
+// without looking anything up twice.
+class TargetPlans {
+  public:
+    // `settings` must outlive this; `listing` is the Target directory as read (TargetListing).
+    TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing);
+    const std::shared_ptr<const DirectoryIndex>& listing() const { return listing_; }
+    TargetPlan Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
+    ScreenSource& screens() { return screens_; }
+
+  private:
+    const SwapSettings& settings_;
+    std::shared_ptr<const DirectoryIndex> listing_;
+    ScreenSource screens_;
+    std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
+};
+
+// Plans the night of `today` as MakePlan above would from the files `inputs` were read from, with
+// the year's dated holidays in `dated` (null when none were read) and the targets planned by
+// `plans`. The plan's failure is the one the run of that day meets after reading the files.
+Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
+              RandomSequence& random, const PlanOptions& options = {});
 
 // The Target directory read, as a plan reads it once for all targets.
 DirectoryIndex TargetListing(const SwapSettings& settings);

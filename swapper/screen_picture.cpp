@@ -142,4 +142,16 @@ Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t>
     return picture;
 }
 
+std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::string& problem) {
+    std::unique_ptr<ScreenPainter> painter = ScreenPainter::Load(problem);
+    if (!painter) return nullptr;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec || !std::filesystem::is_directory(folder)) {
+        problem = "cannot make the folder " + folder + (ec ? ": " + ec.message() : "");
+        return nullptr;
+    }
+    return painter;
+}
+
 }  // namespace orb::swapper

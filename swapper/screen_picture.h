@@ -40,6 +40,10 @@ class ScreenPainter {
     std::unique_ptr<Api> api_;
 };
 
+// The painter for a report's pictures, with `folder` made when missing; nothing when either fails,
+// with `problem` saying why in one line.
+std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::string& problem);
+
 // Draws `screen` and writes the PNG whole as `png_file` (never half written). Throws
 // std::runtime_error when the screen cannot be drawn, orb::Failure when the file cannot be written.
 Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, int bbs_type,

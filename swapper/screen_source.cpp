@@ -68,6 +68,15 @@ void ScreenSource::Require() {
 
 ScreenLookup ScreenSource::Find(std::string_view title) {
     Require();
+    if (remember_) {
+        auto it = remembered_.find(title);
+        if (it == remembered_.end()) {
+            remember_ = false;
+            it = remembered_.emplace(std::string(title), Find(title)).first;
+            remember_ = true;
+        }
+        return it->second;
+    }
     ScreenLookup lookup;
     lookup.title = std::string(title);
     if (archive_) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ class ScreenSource {
     // entry that cannot be used counts as missing from the archive, with a note saying why.
     ScreenLookup Find(std::string_view title);
 
+    // From now on every lookup is kept and a title asked for again gets the same answer without
+    // looking again (for planning many days from the same files).
+    void RememberLookups() { remember_ = true; }
+
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
 
@@ -61,6 +66,8 @@ class ScreenSource {
     DirectoryIndex source_dir_;
     bool required_ = false;
     std::unique_ptr<ScreenArchive> archive_;
+    bool remember_ = false;
+    std::map<std::string, ScreenLookup, std::less<>> remembered_;
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.

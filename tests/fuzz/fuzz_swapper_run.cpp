@@ -4,8 +4,9 @@
 // and whatever it does stays inside the scratch tree: only the Target directory and SWAP.DAT may
 // change (and empty data files vanish, as the existence test wants), no temporary file is left
 // behind, SWAP.DAT changes in Last Copied words only and only after a completed run, and no
-// control character from a data file reaches the console. Before the run, the calendar report of
-// the same tree (plain or JSON) must change nothing at all and end with 0 or 1.
+// control character from a data file reaches the console. Before the run, the calendar, the dry
+// run and the check of the same tree (plain or JSON) must change nothing at all and end with their
+// own exit statuses.
 #include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
@@ -29,6 +30,8 @@
 #include "common/data_files.h"
 #include "common/records.h"
 #include "swapper/calendar_report.h"
+#include "swapper/dry_run_report.h"
+#include "swapper/setup_check.h"
 #include "swapper/run.h"
 #include "tests/fuzz/fuzz_scratch.h"
 #include "tests/swapper/recording_output.h"
@@ -503,6 +506,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (OpenDescriptors() != descriptors) Fail("the calendar left a file open");
         for (unsigned char c : report.str())
             if ((c < 32 && c != '\n') || c == 127) Fail("a control character in the calendar: " + report.str());
+    }
+    // The dry run of the same day and the check of the year from it: changing nothing either.
+    for (const auto action : {orb::swapper::CommandLine::Action::kDryRun, orb::swapper::CommandLine::Action::kCheck}) {
+        const bool dry = action == orb::swapper::CommandLine::Action::kDryRun;
+        orb::swapper::CommandLine command;
+        command.action = action;
+        command.json = json;
+        std::ostringstream report;
+        const int status = dry ? orb::swapper::RunDryRun(command, report, today, scratch.work)
+                               : orb::swapper::RunCheck(command, report, today, scratch.work);
+        const std::string name = dry ? "the dry run" : "the check";
+        if (status != 0 && status != 1 && !(dry && status == 3)) Fail(name + " exit status " + std::to_string(status));
+        if (Take(scratch.root) != before) Fail(name + " changed the tree");
+        if (OpenDescriptors() != descriptors) Fail(name + " left a file open");
+        for (unsigned char c : report.str())
+            if ((c < 32 && c != '\n') || c == 127) Fail("a control character in " + name + ": " + report.str());
     }
     orb::swapper::testing::RecordingOutput out;
     orb::swapper::Clock clock;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/failure.h"
+#include "common/starter_kit.h"
 #include "tests/swapper/work_dir_support.h"
 
 namespace orb::swapper {
@@ -118,6 +119,20 @@ TEST(Calendar, BadDataFilesGetTheRunsFailureAndStayAsTheyAre) {
     r = Calendar(w.path(), {"--calendar"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Error  9"), std::string::npos) << r.out;
+}
+
+// The starter database a new board begins from, as the calendar lists its 2026.
+TEST(Calendar, StarterDatabaseOf2026) {
+    const std::optional<std::filesystem::path> kit = FindStarterKit();  // build/share/orbent
+    ASSERT_TRUE(kit);
+    testing::WorkDir w;
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
+    w.WriteDataFiles();
+    std::filesystem::copy_file(*kit / kHolidaysFile, w.path() / kHolidaysFile);
+    Result r = Calendar(w.path(), {"--calendar", "2026"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(Line(r.out, "2026-04-05 Sun  Easter Sunday").find("to LOGON (target 1)"), std::string::npos) << r.out;
+    EXPECT_NE(Line(r.out, "2026-12-05 Sat  Hanukkah").find("to LOGON (target 1)"), std::string::npos);
 }
 
 TEST(Calendar, OptionsAreChecked) {
