@@ -20,7 +20,8 @@ DisplayWrite MakeWrite(Screen screen, std::string display_name, std::optional<st
     if (header) {
         // Made here, so that a screen the header cannot be put on stops the run before anything
         // changes.
-        write.content = WithHeaderLine(ScreenSource::Bytes(screen), *header);
+        write.content = std::make_shared<const std::vector<std::uint8_t>>(
+            WithHeaderLine(ScreenSource::Bytes(screen), *header));
     } else if (screen.from_archive) {
         write.content = std::move(screen.bytes);
     }
@@ -54,6 +55,64 @@ std::vector<RandomOption> RandomOptions(const TargetRecord& before, ScreenSource
         out.push_back(std::move(option));
     }
     return out;
+}
+
+// Runs `work`, recording the first failure it meets in `plan` instead of throwing it.
+template <typename Work>
+void RecordingFailure(Plan& plan, Work&& work) {
+    try {
+        try {
+            work();
+        } catch (const std::filesystem::filesystem_error& e) {
+            throw FailureFromErrno(e.code().value(), e.path1().string());
+        } catch (const std::bad_alloc&) {
+            throw Failure(failure::kOutOfMemory);
+        }
+    } catch (const Failure& f) {
+        plan.failure = f;
+    }
+}
+
+// The targets read, as the plan starts from them and SWAP.DAT is written back.
+void TakeRecords(Plan& plan, const TargetFile& file) {
+    plan.records = plan.records_before = file.targets;
+    for (std::size_t t = 0; t < plan.targets.size(); ++t) {
+        plan.targets[t].number = static_cast<int>(t + 1);
+        plan.targets[t].name = Trim(file.targets[t].target_name);
+    }
+}
+
+// The night planned from the targets taken (TakeRecords) and the year's dated holidays (null when none were
+// read): the choices made, `open_target_dir` called when a target is named (it throws when the
+// Target directory is not there) and every target planned by `plan_target`. The nightly run and
+// the reports of many nights plan through here.
+template <typename OpenTargetDir, typename PlanOne>
+void PlanNight(Plan& plan, const TargetFile& file, const std::vector<DatedHoliday>* dated, RandomSequence& random,
+               OpenTargetDir&& open_target_dir, PlanOne&& plan_target) {
+    if (file.active_count == 0) {
+        plan.nothing_to_do = true;
+        return;
+    }
+    const bool flagged = file.flagged_count > 0;
+    if (flagged && dated == nullptr) throw Failure(failure::kHolidaysMissing);
+    TodayList titles;
+    if (flagged) {
+        for (DatedHoliday& h : HolidaysOn(*dated, plan.today.month, plan.today.day)) {
+            titles.push_back(h.screen_title);
+            plan.today_holidays.push_back({std::move(h), 0});
+        }
+    }
+    const Choices choices = ChooseTargets(plan.records, titles, random);
+    plan.holidays_read = flagged;
+    bool any_named = false;
+    for (const TargetRecord& t : file.targets)
+        any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
+    if (any_named) open_target_dir();
+    for (std::size_t t = 0; t < plan.targets.size(); ++t) {
+        plan.targets[t] = plan_target(static_cast<int>(t + 1), plan.records_before[t], choices[t]);
+        if (choices[t].kind == Choice::Kind::kHoliday)
+            plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
+    }
 }
 
 }  // namespace
@@ -140,64 +199,44 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
     plan.today = today;
     plan.working_dir = dir;
     ExistenceTest exists;
-    try {
-        try {
-            plan.settings = LoadSwapSettings(dir, exists);
-            plan.settings_read = true;
-            TargetFile file = LoadTargetFile(dir, exists);
-            plan.targets_read = true;
-            plan.records = plan.records_before = file.targets;
-            for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-                plan.targets[t].number = static_cast<int>(t + 1);
-                plan.targets[t].name = Trim(file.targets[t].target_name);
-            }
-            if (file.active_count == 0) {
-                plan.nothing_to_do = true;
-            } else {
-                std::optional<std::vector<HolidayRecord>> holidays;
-                if (file.flagged_count > 0) {
-                    const std::filesystem::path database = InDirectory(dir, kHolidaysFile);
-                    if (!exists(database)) throw Failure(failure::kHolidaysMissing);
-                    holidays = LoadHolidays(database);
-                }
-                DayChoice day = ChooseForDay(plan.records, holidays ? &*holidays : nullptr, today, random);
-                holidays.reset();
-                plan.holidays_read = file.flagged_count > 0;
-                for (DatedHoliday& h : day.today) plan.today_holidays.push_back({std::move(h), 0});
-
-                bool any_named = false;
-                for (const TargetRecord& t : file.targets)
-                    any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-                if (any_named) {
-                    RequireDirectory(plan.settings.target_dir, plan.settings.target);
-                    plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
-                }
-                // Without a named target the Target directory is never looked in.
-                const DirectoryIndex unread(plan.settings.target_dir);
-                const DirectoryIndex& listing = plan.target_listing ? *plan.target_listing : unread;
-                ScreenSource screens(plan.settings);
-                for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-                    const Choice& choice = day.choices[t];
-                    plan.targets[t] = PlanTarget(static_cast<int>(t + 1), plan.records_before[t], choice,
-                                                 plan.settings, screens, listing, options);
-                    if (choice.kind == Choice::Kind::kHoliday)
-                        plan.today_holidays[choice.holiday].target = static_cast<int>(t + 1);
-                }
-            }
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
+    RecordingFailure(plan, [&] {
+        plan.settings = LoadSwapSettings(dir, exists);
+        plan.settings_read = true;
+        const TargetFile file = LoadTargetFile(dir, exists);
+        plan.targets_read = true;
+        TakeRecords(plan, file);
+        std::optional<DatedLists> dated;
+        if (file.active_count > 0 && file.flagged_count > 0) {
+            const std::filesystem::path database = InDirectory(dir, kHolidaysFile);
+            if (!exists(database)) throw Failure(failure::kHolidaysMissing);
+            dated = DateHolidays(today.year, LoadHolidays(database));
         }
-    } catch (const Failure& f) {
-        plan.failure = f;
-    }
+        // Without a named target the Target directory is never looked in.
+        const DirectoryIndex unread(plan.settings.target_dir);
+        ScreenSource screens(plan.settings);
+        PlanNight(
+            plan, file, dated ? &dated->dated : nullptr, random,
+            [&] {
+                RequireDirectory(plan.settings.target_dir, plan.settings.target);
+                plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
+            },
+            [&](int number, const TargetRecord& record, const Choice& choice) {
+                return PlanTarget(number, record, choice, plan.settings, screens,
+                                  plan.target_listing ? *plan.target_listing : unread, options);
+            });
+    });
     plan.empty_files = exists.empty_files();
     return plan;
 }
 
 TargetPlans::TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing)
     : settings_(settings), listing_(std::move(listing)), screens_(settings) {}
+
+void TargetPlans::RequireTargetDirectory() {
+    if (target_dir_found_) return;
+    RequireDirectory(settings_.target_dir, settings_.target);
+    target_dir_found_ = true;
+}
 
 TargetPlan TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options) {
     // What a target's plan depends on besides the record, which stays but for Last Copied.
@@ -217,45 +256,14 @@ Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, 
     plan.settings = inputs.settings;
     plan.settings_read = plan.targets_read = true;
     plan.target_listing = plans.listing();
-    plan.records = plan.records_before = inputs.file.targets;
-    for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-        plan.targets[t].number = static_cast<int>(t + 1);
-        plan.targets[t].name = Trim(inputs.file.targets[t].target_name);
-    }
-    if (inputs.file.active_count == 0) {
-        plan.nothing_to_do = true;
-        return plan;
-    }
-    try {
-        try {
-            const bool flagged = inputs.file.flagged_count > 0;
-            if (flagged && (!inputs.holidays || dated == nullptr)) throw Failure(failure::kHolidaysMissing);
-            TodayList titles;
-            if (flagged) {
-                for (DatedHoliday& h : HolidaysOn(*dated, today.month, today.day)) {
-                    titles.push_back(h.screen_title);
-                    plan.today_holidays.push_back({std::move(h), 0});
-                }
-            }
-            const Choices choices = ChooseTargets(plan.records, titles, random);
-            plan.holidays_read = flagged;
-            bool any_named = false;
-            for (const TargetRecord& t : inputs.file.targets)
-                any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-            if (any_named) RequireDirectory(plan.settings.target_dir, plan.settings.target);
-            for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-                plan.targets[t] = plans.Plan(static_cast<int>(t + 1), plan.records_before[t], choices[t], options);
-                if (choices[t].kind == Choice::Kind::kHoliday)
-                    plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
-            }
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
-        }
-    } catch (const Failure& f) {
-        plan.failure = f;
-    }
+    TakeRecords(plan, inputs.file);
+    RecordingFailure(plan, [&] {
+        PlanNight(
+            plan, inputs.file, inputs.holidays ? dated : nullptr, random, [&] { plans.RequireTargetDirectory(); },
+            [&](int number, const TargetRecord& record, const Choice& choice) {
+                return plans.Plan(number, record, choice, options);
+            });
+    });
     return plan;
 }
 

@@ -34,7 +34,7 @@ struct DisplayWrite {
     std::optional<std::string> header;
     // What is written, when the plan holds it (an archive screen, a screen with a header line);
     // otherwise the loose file is copied as it is at the time.
-    std::optional<std::vector<std::uint8_t>> content;
+    std::shared_ptr<const std::vector<std::uint8_t>> content;
 };
 
 // The bytes `write` puts in place (reads a loose file that is copied as it is).
@@ -146,11 +146,14 @@ class TargetPlans {
     const std::shared_ptr<const DirectoryIndex>& listing() const { return listing_; }
     TargetPlan Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
     ScreenSource& screens() { return screens_; }
+    // Failure 76 unless the Target directory is a directory; looked at once, when first found.
+    void RequireTargetDirectory();
 
   private:
     const SwapSettings& settings_;
     std::shared_ptr<const DirectoryIndex> listing_;
     ScreenSource screens_;
+    bool target_dir_found_ = false;
     std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
 };
 

@@ -90,7 +90,7 @@ ScreenLookup ScreenSource::Find(std::string_view title) {
             screen.name = entry.name;
             screen.size = entry.bytes.size();
             screen.origin = archive_name_;
-            screen.bytes = std::move(entry.bytes);
+            screen.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
             lookup.screen = std::move(screen);
             return lookup;
         }
@@ -114,7 +114,8 @@ std::optional<Screen> ScreenSource::FindLoose(std::string_view title) {
 }
 
 std::vector<std::uint8_t> ScreenSource::Bytes(const Screen& screen) {
-    return screen.from_archive ? screen.bytes : ReadWhole(screen.file);
+    if (!screen.from_archive) return ReadWhole(screen.file);
+    return screen.bytes ? *screen.bytes : std::vector<std::uint8_t>{};
 }
 
 }  // namespace orb::swapper

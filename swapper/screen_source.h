@@ -23,7 +23,8 @@ struct Screen {
     std::string name;                 // the archive entry's full name, or the loose file's name
     std::uint64_t size = 0;           // its bytes as found
     std::string origin;               // for the progress line: the archive's name or the loose file
-    std::vector<std::uint8_t> bytes;  // an archive screen
+    // An archive screen's, shared by the copies of a plan made for many nights.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::filesystem::path file;       // a loose screen
 };
 
