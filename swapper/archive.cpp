@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <atomic>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "common/failure.h"
 
@@ -205,24 +210,63 @@ zip* ScreenArchive::Whole() {
     return archive_;
 }
 
+bool ScreenArchive::FetchAlone(std::size_t index, Entry& entry) const {
+    if (!directory_ || directory_->entry(index).size > kMaxEntrySize) return false;
+    std::optional<std::vector<std::uint8_t>> single = directory_->SingleEntryArchive(fd_, index, kMaxPackedSize);
+    if (!single) return false;
+    auto archive = OpenInMemory(*single);
+    if (!archive) return false;
+    ReadEntry(archive.get(), 0, entry);
+    return true;
+}
+
 ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     Entry entry;
     std::optional<std::size_t> index = index_.Find(name);
     if (!index) return entry;
     entry.name = std::string(index_.name(*index));
-
-    if (directory_ && directory_->entry(*index).size <= kMaxEntrySize) {
-        std::optional<std::vector<std::uint8_t>> single =
-            directory_->SingleEntryArchive(fd_, *index, kMaxPackedSize);
-        if (single) {
-            if (auto archive = OpenInMemory(*single)) {
-                ReadEntry(archive.get(), 0, entry);
-                return entry;
-            }
-        }
-    }
-    ReadEntry(Whole(), *index, entry);
+    if (!FetchAlone(*index, entry)) ReadEntry(Whole(), *index, entry);
     return entry;
+}
+
+std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names, unsigned threads) {
+    std::vector<Entry> entries(names.size());
+    std::vector<std::optional<std::size_t>> indexes(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        indexes[i] = index_.Find(names[i]);
+        if (indexes[i]) entries[i].name = std::string(index_.name(*indexes[i]));
+    }
+    // Each entry is claimed by one thread; what the quick reader cannot hand over is read from
+    // the whole archive afterwards, on this thread.
+    std::vector<char> alone(names.size(), 0);
+    std::atomic<std::size_t> next{0};
+    std::mutex failed_lock;
+    std::exception_ptr failed;  // the first a thread met (out of memory), thrown here
+    auto work = [&] {
+        try {
+            for (std::size_t i; (i = next.fetch_add(1)) < names.size();)
+                if (indexes[i]) alone[i] = FetchAlone(*indexes[i], entries[i]) ? 1 : 0;
+        } catch (...) {
+            next = names.size();
+            const std::lock_guard<std::mutex> hold(failed_lock);
+            if (!failed) failed = std::current_exception();
+        }
+    };
+    {
+        UtcWhileOpening utc;  // once for every entry, before any thread starts
+        std::vector<std::thread> pool;
+        try {
+            for (unsigned t = 1; t < threads && t < names.size(); ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: those started and this one do the rest.
+        }
+        work();
+        for (std::thread& t : pool) t.join();
+    }
+    if (failed) std::rethrow_exception(failed);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (indexes[i] && !alone[i]) ReadEntry(Whole(), *indexes[i], entries[i]);
+    return entries;
 }
 
 }  // namespace orb::swapper

@@ -53,11 +53,20 @@ class ScreenArchive {
     // libzip cannot unpack, damaged ones and oversized ones come back unusable.
     Entry Fetch(std::string_view name);
 
+    // Fetch for each of `names`, in that order; the entries are unpacked on up to `threads`
+    // threads at once, each with libzip objects of its own (for planning many days at once).
+    std::vector<Entry> FetchAll(const std::vector<std::string>& names, unsigned threads);
+
     std::size_t entry_count() const { return index_.size(); }
     // Whether the quick reader took the archive (kLibzip asked for, or refused, it did not).
     bool read_quickly() const { return directory_.has_value(); }
 
   private:
+    // Entry `index` read through a single-entry archive of its own; false (entry untouched) when
+    // the quick reader cannot hand it over and it is left to the whole archive. Safe to call on
+    // several threads at once.
+    bool FetchAlone(std::size_t index, Entry& entry) const;
+
     // Opens the whole archive with libzip, on first need; failures as the constructor's.
     zip* Whole();
 

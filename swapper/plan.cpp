@@ -128,6 +128,12 @@ std::vector<const DisplayWrite*> TargetPlan::Writes() const {
     return writes;
 }
 
+std::optional<std::string> CompanionName(const std::string& title, const SwapSettings& settings) {
+    const std::string& graphic = settings.record.graphic_screen;
+    if (ScreenFileType(title) == ToUpper(graphic) || settings.record.graphic_support != 1) return std::nullopt;
+    return title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(graphic);
+}
+
 DirectoryIndex TargetListing(const SwapSettings& settings) {
     DirectoryIndex listing(settings.target_dir);
     listing.Read();
@@ -170,10 +176,9 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
     plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files);
 
     const std::string& graphic = settings.record.graphic_screen;
-    if (type != ToUpper(graphic) && settings.record.graphic_support == 1) {
+    if (std::optional<std::string> name = CompanionName(plan.title, settings)) {
         CompanionPlan companion;
-        companion.name = plan.title.substr(0, plan.title.size() - std::min<std::size_t>(3, plan.title.size())) +
-                         Trim(graphic);
+        companion.name = std::move(*name);
         companion.refused = !IsPlainFileName(companion.name);
         if (!companion.refused) {
             companion.lookup = screens.Find(companion.name);

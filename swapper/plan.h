@@ -163,6 +163,10 @@ class TargetPlans {
 Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
               RandomSequence& random, const PlanOptions& options = {});
 
+// The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
+// graphic support off.
+std::optional<std::string> CompanionName(const std::string& title, const SwapSettings& settings);
+
 // The Target directory read, as a plan reads it once for all targets.
 DirectoryIndex TargetListing(const SwapSettings& settings);
 

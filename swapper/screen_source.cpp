@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -77,23 +78,39 @@ ScreenLookup ScreenSource::Find(std::string_view title) {
         }
         return it->second;
     }
+    return FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
+}
+
+void ScreenSource::FindAhead(const std::vector<std::string>& titles) {
+    Require();
+    if (!remember_) return;
+    std::vector<std::string> wanted;
+    std::set<std::string_view> taken;
+    for (const std::string& title : titles)
+        if (remembered_.count(title) == 0 && taken.insert(title).second) wanted.push_back(title);
+    // A few threads are enough to hide the unpacking; more only cost their start.
+    constexpr unsigned kThreads = 4;
+    std::vector<ScreenArchive::Entry> entries = archive_ ? archive_->FetchAll(wanted, kThreads)
+                                                         : std::vector<ScreenArchive::Entry>(wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        remembered_.emplace(wanted[i], FromArchive(wanted[i], std::move(entries[i])));
+}
+
+ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {
     ScreenLookup lookup;
     lookup.title = std::string(title);
-    if (archive_) {
-        ScreenArchive::Entry entry = archive_->Fetch(title);
-        if (entry.state == ScreenArchive::State::kUnusable) {
-            lookup.notes.push_back(Printable(entry.name) + " in " + Printable(archive_name_) +
-                                   " is skipped: " + entry.problem + ".");
-        } else if (entry.state == ScreenArchive::State::kRead && !entry.bytes.empty()) {
-            Screen screen;
-            screen.from_archive = true;
-            screen.name = entry.name;
-            screen.size = entry.bytes.size();
-            screen.origin = archive_name_;
-            screen.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
-            lookup.screen = std::move(screen);
-            return lookup;
-        }
+    if (entry.state == ScreenArchive::State::kUnusable) {
+        lookup.notes.push_back(Printable(entry.name) + " in " + Printable(archive_name_) + " is skipped: " +
+                               entry.problem + ".");
+    } else if (entry.state == ScreenArchive::State::kRead && !entry.bytes.empty()) {
+        Screen screen;
+        screen.from_archive = true;
+        screen.name = entry.name;
+        screen.size = entry.bytes.size();
+        screen.origin = archive_name_;
+        screen.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
+        lookup.screen = std::move(screen);
+        return lookup;
     }
     lookup.screen = FindLoose(title);
     return lookup;

@@ -56,11 +56,17 @@ class ScreenSource {
     // looking again (for planning many days from the same files).
     void RememberLookups() { remember_ = true; }
 
+    // With lookups remembered: looks up every one of `titles` at once, their archive entries
+    // unpacked on a few threads, so that Find answers them from what is kept.
+    void FindAhead(const std::vector<std::string>& titles);
+
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
 
   private:
     std::optional<Screen> FindLoose(std::string_view title);
+    // The lookup of `title` from what the archive holds under that name.
+    ScreenLookup FromArchive(std::string_view title, ScreenArchive::Entry entry);
 
     const SwapSettings& settings_;
     std::string archive_name_;

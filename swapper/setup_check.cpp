@@ -297,6 +297,56 @@ void CheckNight(const Plan& plan, Findings& found, std::set<std::string>& with_h
     }
 }
 
+// The holidays of a year of the nights planned, or why they cannot be dated.
+struct DatedYear {
+    std::optional<DatedLists> lists;
+    std::string failure;
+    bool reported = false;
+};
+
+// Every screen title the nights of [from, end) look up, with their graphic companions: found by
+// making each night's choices alone, which depend on the records, the holidays and the random
+// draws (taken from a copy of the sequence the planning uses) but never on what is found.
+std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, DatedYear>& years, Date from,
+                                     Date end, RandomSequence random) {
+    std::set<std::string> named;
+    auto add = [&](const std::string& stored) {
+        const std::string title = Trim(stored);
+        if (title.empty() || !IsPlainFileName(title) || !named.insert(title).second) return;
+        if (std::optional<std::string> companion = CompanionName(title, in.settings))
+            if (IsPlainFileName(*companion)) named.insert(std::move(*companion));
+    };
+    if (in.file.active_count == 0) return {};
+    // A random rotation looks up every screen it may get.
+    for (const TargetRecord& t : in.file.targets)
+        if (t.on_off == 1 && t.sequence_type == 0 && IsPlainFileName(Trim(t.target_name)))
+            for (const std::string& slot : t.swap_screens) add(slot);
+    const bool flagged = in.file.flagged_count > 0;
+    Targets records = in.file.targets;
+    for (Date night = from; Before(night, end); night = NextDay(night)) {
+        const std::vector<DatedHoliday>* dated = nullptr;
+        if (flagged) {
+            auto year = years.find(night.year);
+            if (!in.holidays || year == years.end() || !year->second.lists) continue;
+            dated = &year->second.lists->dated;
+        }
+        Targets next = records;
+        Choices choices;
+        try {
+            TodayList titles;
+            if (dated)
+                for (const DatedHoliday& h : HolidaysOn(*dated, night.month, night.day)) titles.push_back(h.screen_title);
+            choices = ChooseTargets(next, titles, random);
+        } catch (const Failure&) {
+            continue;  // the night stops before it looks anything up
+        }
+        for (std::size_t t = 0; t < next.size(); ++t)
+            if (next[t].on_off == 1 && IsPlainFileName(Trim(next[t].target_name))) add(choices[t].title);
+        records = std::move(next);
+    }
+    return std::vector<std::string>(named.begin(), named.end());
+}
+
 // The twelve months of nights from `from`, planned with the files read once.
 void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Findings& found) {
     Date end{report.from.year + 1, report.from.month, report.from.day};
@@ -304,35 +354,44 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
     if (report.from.year >= kLastCalendarYear) end = {kLastCalendarYear + 1, 1, 1};
     ScreenSource& screens = plans.screens();
     RandomSequence random(SystemRandomSeed());
-    std::map<int, std::optional<DatedLists>> years;
+    std::map<int, DatedYear> years;
     std::set<int> dated_records;  // records that date in the nights planned
     std::set<std::string> with_header;
     const bool flagged = in.file.flagged_count > 0 && in.holidays;
+    if (flagged)
+        for (Date night = report.from; Before(night, end); night = NextDay(night)) {
+            auto [it, added] = years.try_emplace(night.year);
+            if (!added) continue;
+            try {
+                it->second.lists = DateHolidays(night.year, *in.holidays);
+            } catch (const Failure& f) {
+                it->second.failure = FailureText(f);
+            }
+        }
+    // Each screen a night names is unpacked once, all of them together.
+    screens.FindAhead(TitlesNamed(in, years, report.from, end, random));
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
         const std::vector<DatedHoliday>* dated = nullptr;
         if (flagged) {
-            auto [it, added] = years.try_emplace(night.year);
-            if (added) {
-                try {
-                    it->second = DateHolidays(night.year, *in.holidays);
-                } catch (const Failure& f) {
+            DatedYear& year = years.at(night.year);
+            if (!year.lists) {
+                if (!year.reported)
                     found.Add("holiday_table",
-                              "The holidays of " + std::to_string(night.year) + " cannot be dated: " + FailureText(f) +
+                              "The holidays of " + std::to_string(night.year) + " cannot be dated: " + year.failure +
                                   "; every run of that year stops.",
-                              "turn table-dated holidays off in orbcfg until at most fourteen are on",
-                              night);
-                }
+                              "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
+                year.reported = true;
+                continue;
             }
-            if (!it->second) continue;
-            dated = &it->second->dated;
+            dated = &year.lists->dated;
             for (const DatedHoliday& h : *dated)
                 if (h.month == night.month && h.day == night.day) dated_records.insert(h.record_number);
         }
         Plan plan = MakePlan(in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
         CheckNight(plan, found, with_header);
-        if (!plan.failure) in.file.targets = plan.records;  // the next night starts where this one left off
+        if (!plan.failure) in.file.targets = std::move(plan.records);  // the next night starts where this one left off
     }
 
     if (flagged)
