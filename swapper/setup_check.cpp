@@ -300,8 +300,17 @@ void CheckNight(const Plan& plan, Findings& found, std::set<std::string>& with_h
 // The holidays of a year of the nights planned, or why they cannot be dated.
 struct DatedYear {
     std::optional<DatedLists> lists;
+    // The dated holidays by day (month, day), each day's in the order of the dated list: what a
+    // night needs of them without going through the whole year.
+    std::map<std::pair<int, int>, std::vector<DatedHoliday>> days;
     std::string failure;
     bool reported = false;
+
+    const std::vector<DatedHoliday>& On(Date night) const {
+        static const std::vector<DatedHoliday> none;
+        auto it = days.find({night.month, night.day});
+        return it == days.end() ? none : it->second;
+    }
 };
 
 // Every screen title the nights of [from, end) look up, with their graphic companions: found by
@@ -323,26 +332,31 @@ std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, D
             for (const std::string& slot : t.swap_screens) add(slot);
     const bool flagged = in.file.flagged_count > 0;
     Targets records = in.file.targets;
+    std::array<bool, kTargetCount> named_target{};
+    for (std::size_t t = 0; t < records.size(); ++t)
+        named_target[t] = records[t].on_off == 1 && IsPlainFileName(Trim(records[t].target_name));
     for (Date night = from; Before(night, end); night = NextDay(night)) {
         const std::vector<DatedHoliday>* dated = nullptr;
         if (flagged) {
             auto year = years.find(night.year);
             if (!in.holidays || year == years.end() || !year->second.lists) continue;
-            dated = &year->second.lists->dated;
+            dated = &year->second.On(night);
         }
-        Targets next = records;
+        // A night that fails keeps the rotations where they were; only Last Copied moves.
+        std::array<std::int16_t, kTargetCount> last_copied{};
+        for (std::size_t t = 0; t < records.size(); ++t) last_copied[t] = records[t].last_copied;
         Choices choices;
         try {
             TodayList titles;
             if (dated)
                 for (const DatedHoliday& h : HolidaysOn(*dated, night.month, night.day)) titles.push_back(h.screen_title);
-            choices = ChooseTargets(next, titles, random);
+            choices = ChooseTargets(records, titles, random);
         } catch (const Failure&) {
+            for (std::size_t t = 0; t < records.size(); ++t) records[t].last_copied = last_copied[t];
             continue;  // the night stops before it looks anything up
         }
-        for (std::size_t t = 0; t < next.size(); ++t)
-            if (next[t].on_off == 1 && IsPlainFileName(Trim(next[t].target_name))) add(choices[t].title);
-        records = std::move(next);
+        for (std::size_t t = 0; t < records.size(); ++t)
+            if (named_target[t]) add(choices[t].title);
     }
     return std::vector<std::string>(named.begin(), named.end());
 }
@@ -364,6 +378,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
             if (!added) continue;
             try {
                 it->second.lists = DateHolidays(night.year, *in.holidays);
+                for (const DatedHoliday& h : it->second.lists->dated) it->second.days[{h.month, h.day}].push_back(h);
             } catch (const Failure& f) {
                 it->second.failure = FailureText(f);
             }
@@ -385,9 +400,8 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
                 year.reported = true;
                 continue;
             }
-            dated = &year.lists->dated;
-            for (const DatedHoliday& h : *dated)
-                if (h.month == night.month && h.day == night.day) dated_records.insert(h.record_number);
+            dated = &year.On(night);
+            for (const DatedHoliday& h : *dated) dated_records.insert(h.record_number);
         }
         Plan plan = MakePlan(in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
         CheckNight(plan, found, with_header);
