@@ -112,14 +112,18 @@ std::optional<ZipDirectory> ReadDirectory(const std::filesystem::path& file) {
     return ZipDirectory::Read(in.fd(), std::filesystem::file_size(file));
 }
 
-// Everything a run can see of the archive: the failure opening it, or what each fetch brings.
+// Everything a run can see of the archive: the failure opening it, or what each fetch brings
+// (fetched one by one, or all at once on `threads` threads).
 std::string Observe(const std::filesystem::path& file, ScreenArchive::Reading reading,
-                    const std::vector<std::string>& names) {
+                    const std::vector<std::string>& names, unsigned threads = 0) {
     try {
         ScreenArchive archive(file, reading);
         std::string seen = std::to_string(archive.entry_count()) + " entries";
-        for (const std::string& name : names) {
-            ScreenArchive::Entry e = archive.Fetch(name);
+        std::vector<ScreenArchive::Entry> all;
+        if (threads > 0) all = archive.FetchAll(names, threads);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[i];
+            ScreenArchive::Entry e = threads > 0 ? std::move(all[i]) : archive.Fetch(name);
             seen += "\n" + name + ": " + std::to_string(static_cast<int>(e.state)) + " [" + e.name + "] " +
                     e.problem + " " + std::string(e.bytes.begin(), e.bytes.end());
         }
@@ -134,6 +138,8 @@ void ExpectSameBothWays(const std::filesystem::path& file, const std::vector<std
     EXPECT_EQ(Observe(file, ScreenArchive::Reading::kQuick, names),
               Observe(file, ScreenArchive::Reading::kLibzip, names))
         << what;
+    for (auto reading : {ScreenArchive::Reading::kQuick, ScreenArchive::Reading::kLibzip})
+        EXPECT_EQ(Observe(file, reading, names), Observe(file, reading, names, 3)) << what << ", all at once";
 }
 
 TEST(EntryIndexTest, ExactNameFirstThenTheFirstCaseVariantFoldersIgnored) {
