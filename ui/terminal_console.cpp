@@ -4,7 +4,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,20 +11,18 @@
 #include <chrono>
 #include <clocale>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <exception>
 #include <stdexcept>
 
 #include "common/cp437.h"
 #include "common/failure.h"
-#include "common/file_io.h"
 #include "ui/escape_sequences.h"
 #include "ui/monochrome_look.h"
 #include "ui/terminal_capabilities.h"
+#include "ui/terminal_restore.h"
 
 namespace orb::ui {
 namespace {
@@ -41,65 +38,7 @@ constexpr char kMouseOff[] = "\033[?1003l\033[?1006l\033[?1002l\033[?1000l";
 constexpr auto kBellGap = std::chrono::milliseconds(150);
 constexpr int kEscapeDelayMs = 25;
 
-// --- giving the terminal back from anywhere, signal handlers included ---
-// The bytes that undo the terminal modes and the terminal settings of before, prepared while the
-// console starts, so a signal handler only needs write() and tcsetattr(), both safe there.
-struct RestoreData {
-    char bytes[512];
-    std::size_t length = 0;
-    struct termios settings {};
-    bool have_settings = false;
-};
-RestoreData g_restore;
-volatile std::sig_atomic_t g_terminal_taken = 0;
 bool g_console_exists = false;
-
-constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-std::array<struct sigaction, kSignals.size()> g_previous_actions{};
-std::terminate_handler g_previous_terminate = nullptr;
-
-// Standard output, from signal handlers too: WriteFully uses nothing but write(2).
-void WriteAll(const char* data, std::size_t length) noexcept { WriteFully(STDOUT_FILENO, data, length); }
-
-void RawRestore() noexcept {
-    if (!g_terminal_taken) return;
-    g_terminal_taken = 0;
-    WriteAll(g_restore.bytes, g_restore.length);
-    if (g_restore.have_settings) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.settings);
-}
-
-// Installed with SA_RESETHAND: after the restore the signal is raised again with its default
-// action, so the program ends as the signal wants (and its parent sees why).
-void OnSignal(int sig) {
-    const int saved_errno = errno;
-    RawRestore();
-    errno = saved_errno;
-    ::raise(sig);
-}
-
-void OnTerminate() {
-    RawRestore();
-    if (g_previous_terminate != nullptr) g_previous_terminate();
-    std::abort();
-}
-
-void OnExit() {
-    RawRestore();
-}
-
-void AppendRestore(const char* text) {
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
-    const std::size_t length = std::strlen(text);
-    if (g_restore.length + length >= sizeof g_restore.bytes) return;
-    std::memcpy(g_restore.bytes + g_restore.length, text, length);
-    g_restore.length += length;
-}
-
-std::string StringCap(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
 
 // DOS colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey)
 // in curses' numbering (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white).
@@ -202,9 +141,7 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-    g_restore = RestoreData{};
-    g_restore.have_settings = ::tcgetattr(STDIN_FILENO, &g_restore.settings) == 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &g_previous_actions[i]);
+    KeepTerminalSettings();
 
     // A terminal that cannot place the cursor (TERM=dumb) would get one garbled line: it is
     // refused before anything is sent to it.
@@ -259,32 +196,18 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
     mouseinterval(0);  // presses and releases as they come, no clicks made up from them
     mouse().SetInstalled(got != 0);
 
-    s.style_set = StringCap("Ss");
-    s.style_reset = StringCap("Se");
+    s.style_set = TerminalString("Ss");
+    s.style_reset = TerminalString("Se");
 
-    AppendRestore(kMouseOff);
-    AppendRestore(StringCap("sgr0").c_str());
-    AppendRestore(StringCap("cnorm").c_str());
-    AppendRestore(StringCap("rmkx").c_str());
-    AppendRestore(s.style_reset.c_str());
-    AppendRestore(StringCap("rmcup").c_str());
-
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kSignals) sigaction(sig, &action, nullptr);
-    g_previous_terminate = std::set_terminate(OnTerminate);
-    static bool exit_hook = false;
-    if (!exit_hook) {
-        std::atexit(OnExit);
-        exit_hook = true;
-    }
-    g_terminal_taken = 1;
+    AddRestoreBytes(kMouseOff);
+    for (const char* name : {"sgr0", "cnorm", "rmkx"}) AddRestoreBytes(TerminalString(name));
+    AddRestoreBytes(s.style_reset);
+    AddRestoreBytes(TerminalString("rmcup"));
+    ArmTerminalRestore();
 
     clear();
     refresh();
-    if (got != 0) WriteAll(kMotionOn, sizeof kMotionOn - 1);
+    if (got != 0) WriteToTerminal(kMotionOn);
     s.too_small = LINES < kRows || COLS < kCols;
 }
 
@@ -295,15 +218,13 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Shutdown() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-    WriteAll(kMouseOff, sizeof kMouseOff - 1);
-    if (!s.style_reset.empty()) WriteAll(s.style_reset.data(), s.style_reset.size());
+    WriteToTerminal(kMouseOff);
+    WriteToTerminal(s.style_reset);
     mousemask(0, nullptr);
     endwin();
     delscreen(s.screen);
     s.screen = nullptr;
-    g_terminal_taken = 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &g_previous_actions[i], nullptr);
-    std::set_terminate(g_previous_terminate);
+    DisarmTerminalRestore();
     g_console_exists = false;
 }
 
@@ -555,7 +476,7 @@ void TerminalConsole::Present() {
     if (text_cursor != 0 && !s.style_set.empty() && text_cursor != s.cursor_style) {
         const std::string style =
             tiparm(s.style_set.c_str(), text_cursor == 2 ? 2 : 4);  // steady block / underline
-        WriteAll(style.data(), style.size());
+        WriteToTerminal(style);
         s.cursor_style = text_cursor;
     }
 
