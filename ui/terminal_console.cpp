@@ -19,9 +19,9 @@
 
 #include "common/cp437.h"
 #include "common/failure.h"
-#include "ui/escape_sequences.h"
 #include "ui/monochrome_look.h"
 #include "ui/terminal_capabilities.h"
+#include "ui/terminal_input.h"
 #include "ui/terminal_restore.h"
 
 namespace orb::ui {
@@ -29,14 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Any-motion mouse tracking on top of what curses asks for, so the pointer is followed without a
-// button held too.
-constexpr char kMotionOn[] = "\033[?1003h";
-constexpr char kMouseOff[] = "\033[?1003l\033[?1006l\033[?1002l\033[?1000l";
-
 // Never ring more than once in this time: a chirp is two tones, the terminal has one bell.
 constexpr auto kBellGap = std::chrono::milliseconds(150);
-constexpr int kEscapeDelayMs = 25;
 
 bool g_console_exists = false;
 
@@ -52,51 +46,6 @@ short PairNumber(int fg, int bg, int foregrounds) {
     return static_cast<short>(number == 7 ? 0 : number == 0 ? 7 : number);
 }
 
-std::string KeyForCode(int code) {
-    switch (code) {
-        case KEY_UP:
-            return key::Extended(key::kUp);
-        case KEY_DOWN:
-            return key::Extended(key::kDown);
-        case KEY_LEFT:
-            return key::Extended(key::kLeft);
-        case KEY_RIGHT:
-            return key::Extended(key::kRight);
-        case KEY_HOME:
-        case KEY_A1:
-            return key::Extended(key::kHome);
-        case KEY_END:
-        case KEY_C1:
-            return key::Extended(key::kEnd);
-        case KEY_PPAGE:
-        case KEY_A3:
-            return key::Extended(key::kPgUp);
-        case KEY_NPAGE:
-        case KEY_C3:
-            return key::Extended(key::kPgDn);
-        case KEY_B2:
-            return key::Extended(76);  // the keypad's middle key
-        case KEY_IC:
-            return key::Extended(key::kIns);
-        case KEY_DC:
-            return key::Extended(key::kDel);
-        case KEY_BTAB:
-            return key::Extended(key::kShiftTab);
-        case KEY_ENTER:
-            return std::string(1, key::kEnter);
-        case KEY_BACKSPACE:
-            return std::string(1, key::kBackspace);
-        default:
-            break;
-    }
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return key::Extended(key::kF1 + code - KEY_F(1));
-    if (code == KEY_F(11)) return key::Extended(133);
-    if (code == KEY_F(12)) return key::Extended(134);
-    // Shifted F1-F10, as curses numbers them on xterm-like terminals.
-    if (code >= KEY_F(13) && code <= KEY_F(22)) return key::Extended(84 + code - KEY_F(13));
-    return {};
-}
-
 }  // namespace
 
 struct TerminalConsole::State {
@@ -109,11 +58,6 @@ struct TerminalConsole::State {
     bool pointer_seen = false;
     int small_lines = -1, small_cols = -1;  // the size the "too small" notice was drawn for
 
-    struct Input {
-        bool is_code;
-        wint_t value;
-    };
-    std::deque<Input> input;
     std::deque<std::string> keys;
 
     // The last frame sent: character | attribute << 8 | 1 << 16 for a cell drawn.
@@ -162,14 +106,7 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
     set_term(s.screen);
     g_console_exists = true;
 
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
+    SetUpKeyboard();
 
     s.colour = has_colors();
     if (s.colour) {
@@ -192,14 +129,13 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
         }
     }
 
-    const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-    mouseinterval(0);  // presses and releases as they come, no clicks made up from them
-    mouse().SetInstalled(got != 0);
+    const bool pointer = SetUpPointer();
+    mouse().SetInstalled(pointer);
 
     s.style_set = TerminalString("Ss");
     s.style_reset = TerminalString("Se");
 
-    AddRestoreBytes(kMouseOff);
+    AddRestoreBytes(kPointerReportsOff);
     for (const char* name : {"sgr0", "cnorm", "rmkx"}) AddRestoreBytes(TerminalString(name));
     AddRestoreBytes(s.style_reset);
     AddRestoreBytes(TerminalString("rmcup"));
@@ -207,7 +143,7 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
 
     clear();
     refresh();
-    if (got != 0) WriteToTerminal(kMotionOn);
+    if (pointer) FollowPointerMotion();
     s.too_small = LINES < kRows || COLS < kCols;
 }
 
@@ -218,7 +154,7 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Shutdown() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-    WriteToTerminal(kMouseOff);
+    WriteToTerminal(kPointerReportsOff);
     WriteToTerminal(s.style_reset);
     mousemask(0, nullptr);
     endwin();
@@ -254,109 +190,26 @@ void TerminalConsole::Bell() {
     beep();
 }
 
-// --- input ---
-
 void TerminalConsole::Poll() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-    wint_t value = 0;
-    for (int got; (got = get_wch(&value)) != ERR;) s.input.push_back({got == KEY_CODE_YES, value});
-
-    auto deliver = [&](std::string key) {
-        if (!key.empty() && !s.too_small) s.keys.push_back(std::move(key));
-    };
-
-    while (!s.input.empty()) {
-        const State::Input in = s.input.front();
-        s.input.pop_front();
-        if (in.is_code) {
-            if (in.value == KEY_RESIZE) {
+    // While the window is too small for the page, keys and the pointer mean nothing.
+    for (TerminalEvent& event : ReadTerminalInput()) {
+        switch (event.kind) {
+            case TerminalEvent::Kind::kResize:
                 s.too_small = LINES < kRows || COLS < kCols;
                 s.repaint = true;
                 s.small_lines = s.small_cols = -1;
-            } else if (in.value == KEY_MOUSE) {
-                MEVENT event{};
-                if (getmouse(&event) != OK || s.too_small) continue;
-                MouseReport report;
-                report.row = event.y + 1;
-                report.col = event.x + 1;
-                s.pointer_seen = true;
-                ApplyMouseReport(mouse(), report);
-                const mmask_t b = event.bstate;
-                const std::array<std::array<mmask_t, 3>, 2> masks = {{
-                    {BUTTON1_PRESSED, BUTTON1_RELEASED,
-                     BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED},
-                    {BUTTON3_PRESSED, BUTTON3_RELEASED,
-                     BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED},
-                }};
-                for (int button = 0; button < 2; ++button) {
-                    const auto& m = masks[static_cast<std::size_t>(button)];
-                    if (b & (m[0] | m[2])) mouse().Press(button);
-                    if (b & (m[1] | m[2])) mouse().Release(button);
+                break;
+            case TerminalEvent::Kind::kKey:
+                if (!s.too_small) s.keys.push_back(std::move(event.key));
+                break;
+            case TerminalEvent::Kind::kPointer:
+                if (!s.too_small) {
+                    s.pointer_seen = true;
+                    ApplyMouseReport(mouse(), event.pointer);
                 }
-            } else {
-                deliver(KeyForCode(static_cast<int>(in.value)));
-            }
-            continue;
-        }
-
-        if (in.value == 27) {
-            // What follows an ESC that curses did not turn into a key: a mouse report in a form
-            // curses was not told about, Alt with a letter, an unknown key, or nothing (Escape).
-            std::u32string after;
-            for (const auto& next : s.input) {
-                if (next.is_code) break;
-                after.push_back(static_cast<char32_t>(next.value));
-            }
-            EscapeDecoding decoded = DecodeEscape(after);
-            for (int tries = 0; decoded.kind == EscapeDecoding::Kind::kIncomplete && tries < 8; ++tries) {
-                wtimeout(stdscr, kEscapeDelayMs);
-                const int got = get_wch(&value);
-                nodelay(stdscr, TRUE);
-                if (got == ERR || got == KEY_CODE_YES) {
-                    if (got == KEY_CODE_YES) s.input.push_back({true, value});
-                    decoded.kind = EscapeDecoding::Kind::kIgnored;
-                    decoded.consumed = after.size();
-                    break;
-                }
-                s.input.push_back({false, value});
-                after.push_back(static_cast<char32_t>(value));
-                decoded = DecodeEscape(after);
-            }
-            if (decoded.kind == EscapeDecoding::Kind::kIncomplete)
-                decoded.kind = EscapeDecoding::Kind::kIgnored;
-            for (std::size_t i = 0; i < decoded.consumed && !s.input.empty(); ++i) s.input.pop_front();
-            switch (decoded.kind) {
-                case EscapeDecoding::Kind::kEscape:
-                    deliver(std::string(1, key::kEscape));
-                    break;
-                case EscapeDecoding::Kind::kKey:
-                    deliver(decoded.key);
-                    break;
-                case EscapeDecoding::Kind::kMouse:
-                    if (!s.too_small) {
-                        s.pointer_seen = true;
-                        ApplyMouseReport(mouse(), decoded.mouse);
-                    }
-                    break;
-                default:
-                    break;
-            }
-            continue;
-        }
-
-        const wint_t ch = in.value;
-        if (ch == '\n' || ch == '\r') {
-            deliver(std::string(1, key::kEnter));
-        } else if (ch == 127 || ch == 8) {
-            deliver(std::string(1, key::kBackspace));
-        } else if (ch < 128) {
-            deliver(std::string(1, static_cast<char>(ch)));
-        } else if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) {
-            deliver(std::string(1, static_cast<char>(*code)));
-        } else {
-            // A character the code page cannot hold: the widget that reads it chirps.
-            deliver(key::Extended(key::kUnmapped));
+                break;
         }
     }
 }
