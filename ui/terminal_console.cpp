@@ -19,8 +19,8 @@
 
 #include "common/cp437.h"
 #include "common/failure.h"
-#include "ui/monochrome_look.h"
 #include "ui/terminal_capabilities.h"
+#include "ui/terminal_colours.h"
 #include "ui/terminal_input.h"
 #include "ui/terminal_restore.h"
 
@@ -34,24 +34,11 @@ constexpr auto kBellGap = std::chrono::milliseconds(150);
 
 bool g_console_exists = false;
 
-// DOS colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey)
-// in curses' numbering (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white).
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Pairs numbered background * foregrounds + foreground, except that light grey on black, the
-// terminal's default pair 0, trades numbers with black on black.
-short PairNumber(int fg, int bg, int foregrounds) {
-    const int number = bg * foregrounds + fg;
-    return static_cast<short>(number == 7 ? 0 : number == 0 ? 7 : number);
-}
-
 }  // namespace
 
 struct TerminalConsole::State {
     SCREEN* screen = nullptr;
-    bool colour = false;
-    bool sixteen_colours = false;
+    Palette palette = Palette::kNone;
     bool too_small = false;
     // The terminal tells where the pointer is only once it moves or clicks; until then no
     // pointer is drawn, rather than one standing in the middle of the text.
@@ -108,27 +95,7 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
 
     SetUpKeyboard();
 
-    s.colour = has_colors();
-    if (s.colour) {
-        start_color();
-        // Pair 0 is fixed: make it the page's light grey on black, so every pair is ours.
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        const int foregrounds = COLORS >= 16 ? 16 : 8;
-        if (COLORS >= 8 && COLOR_PAIRS >= foregrounds * 8) {
-            s.sixteen_colours = foregrounds == 16;
-            for (int bg = 0; bg < 8; ++bg) {
-                for (int fg = 0; fg < foregrounds; ++fg) {
-                    const short pair = PairNumber(fg, bg, foregrounds);
-                    if (pair == 0) continue;
-                    const short colour = static_cast<short>(kCursesColour[fg & 7] + (fg & 8));
-                    init_pair(pair, colour, kCursesColour[bg]);
-                }
-            }
-        } else {
-            s.colour = false;
-        }
-    }
-
+    s.palette = SetUpColours();
     const bool pointer = SetUpPointer();
     mouse().SetInstalled(pointer);
 
@@ -165,7 +132,7 @@ void TerminalConsole::Shutdown() {
 }
 
 bool TerminalConsole::ColourDisplay() const {
-    return state_->colour;
+    return state_->palette != Palette::kNone;
 }
 
 double TerminalConsole::Timer() {
@@ -237,29 +204,6 @@ void TerminalConsole::Wait() {
 
 // --- output ---
 
-namespace {
-
-void CellLook(bool colour, bool sixteen, std::uint8_t attr, attr_t& look, short& pair) {
-    const int fg = attr & 15, bg = (attr >> 4) & 7;  // the blink bit is not shown
-    look = A_NORMAL;
-    pair = 0;
-    if (colour && sixteen) {
-        pair = PairNumber(fg, bg, 16);
-    } else if (colour) {
-        // Eight colours: the bright foregrounds as bold.
-        pair = PairNumber(fg & 7, bg, 8);
-        if (fg & 8) look |= A_BOLD;
-    } else {
-        const MonochromeLook mono = LookWithoutColour(attr);
-        if (mono.reverse) look |= A_REVERSE;
-        if (mono.bold) look |= A_BOLD;
-        if (mono.underline) look |= A_UNDERLINE;
-        if (mono.dim) look |= A_DIM;
-    }
-}
-
-}  // namespace
-
 void TerminalConsole::Present() {
     State& s = *state_;
     if (s.screen == nullptr) return;
@@ -306,12 +250,10 @@ void TerminalConsole::Present() {
             auto& last = s.shown[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
             if (last == cell) continue;
             last = cell;
-            attr_t look;
-            short pair;
-            CellLook(s.colour, s.sixteen_colours, attr, look, pair);
+            const CellLook look = LookOf(s.palette, attr);
             const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
             cchar_t cc;
-            setcchar(&cc, glyph, look, pair, nullptr);
+            setcchar(&cc, glyph, look.attributes, look.pair, nullptr);
             // The n-string form neither moves the cursor on nor scrolls at the last cell.
             mvadd_wchnstr(row - 1, col - 1, &cc, 1);
         }
