@@ -5,7 +5,8 @@
 // terminal_restore, terminal_input (with terminal_input_translation), terminal_colours and
 // terminal_screen.
 //
-// Typed characters that code page 437 cannot show ring the bell and are not delivered.
+// Typed characters that code page 437 cannot show arrive as the key every widget refuses (with
+// the chirp of a refused key).
 // Only one TerminalConsole may exist at a time.
 #pragma once
 
