@@ -19,6 +19,7 @@ struct MouseReport {
     // button, the wheel or no button
     int button = -1;
     int row = 1, col = 1;  // cells from 1
+    bool operator==(const MouseReport&) const = default;
 };
 
 struct EscapeDecoding {

@@ -1,193 +1,54 @@
 #include "ui/terminal_console.h"
 
-#define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <clocale>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <exception>
+#include <optional>
 #include <stdexcept>
 
-#include "common/cp437.h"
 #include "common/failure.h"
-#include "common/file_io.h"
-#include "ui/escape_sequences.h"
-#include "ui/monochrome_look.h"
 #include "ui/terminal_capabilities.h"
+#include "ui/terminal_colours.h"
+#include "ui/terminal_input.h"
+#include "ui/terminal_restore.h"
+#include "ui/terminal_screen.h"
 
 namespace orb::ui {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Any-motion mouse tracking on top of what curses asks for, so the pointer is followed without a
-// button held too.
-constexpr char kMotionOn[] = "\033[?1003h";
-constexpr char kMouseOff[] = "\033[?1003l\033[?1006l\033[?1002l\033[?1000l";
-
 // Never ring more than once in this time: a chirp is two tones, the terminal has one bell.
 constexpr auto kBellGap = std::chrono::milliseconds(150);
-constexpr int kEscapeDelayMs = 25;
 
-// --- giving the terminal back from anywhere, signal handlers included ---
-// The bytes that undo the terminal modes and the terminal settings of before, prepared while the
-// console starts, so a signal handler only needs write() and tcsetattr(), both safe there.
-struct RestoreData {
-    char bytes[512];
-    std::size_t length = 0;
-    struct termios settings {};
-    bool have_settings = false;
-};
-RestoreData g_restore;
-volatile std::sig_atomic_t g_terminal_taken = 0;
 bool g_console_exists = false;
 
-constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-std::array<struct sigaction, kSignals.size()> g_previous_actions{};
-std::terminate_handler g_previous_terminate = nullptr;
-
-// Standard output, from signal handlers too: WriteFully uses nothing but write(2).
-void WriteAll(const char* data, std::size_t length) noexcept { WriteFully(STDOUT_FILENO, data, length); }
-
-void RawRestore() noexcept {
-    if (!g_terminal_taken) return;
-    g_terminal_taken = 0;
-    WriteAll(g_restore.bytes, g_restore.length);
-    if (g_restore.have_settings) ::tcsetattr(STDIN_FILENO, TCSANOW, &g_restore.settings);
-}
-
-// Installed with SA_RESETHAND: after the restore the signal is raised again with its default
-// action, so the program ends as the signal wants (and its parent sees why).
-void OnSignal(int sig) {
-    const int saved_errno = errno;
-    RawRestore();
-    errno = saved_errno;
-    ::raise(sig);
-}
-
-void OnTerminate() {
-    RawRestore();
-    if (g_previous_terminate != nullptr) g_previous_terminate();
-    std::abort();
-}
-
-void OnExit() {
-    RawRestore();
-}
-
-void AppendRestore(const char* text) {
-    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) return;
-    const std::size_t length = std::strlen(text);
-    if (g_restore.length + length >= sizeof g_restore.bytes) return;
-    std::memcpy(g_restore.bytes + g_restore.length, text, length);
-    g_restore.length += length;
-}
-
-std::string StringCap(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
-}
-
-// DOS colour numbers (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 grey)
-// in curses' numbering (0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white).
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-
-// Pairs numbered background * foregrounds + foreground, except that light grey on black, the
-// terminal's default pair 0, trades numbers with black on black.
-short PairNumber(int fg, int bg, int foregrounds) {
-    const int number = bg * foregrounds + fg;
-    return static_cast<short>(number == 7 ? 0 : number == 0 ? 7 : number);
-}
-
-std::string KeyForCode(int code) {
-    switch (code) {
-        case KEY_UP:
-            return key::Extended(key::kUp);
-        case KEY_DOWN:
-            return key::Extended(key::kDown);
-        case KEY_LEFT:
-            return key::Extended(key::kLeft);
-        case KEY_RIGHT:
-            return key::Extended(key::kRight);
-        case KEY_HOME:
-        case KEY_A1:
-            return key::Extended(key::kHome);
-        case KEY_END:
-        case KEY_C1:
-            return key::Extended(key::kEnd);
-        case KEY_PPAGE:
-        case KEY_A3:
-            return key::Extended(key::kPgUp);
-        case KEY_NPAGE:
-        case KEY_C3:
-            return key::Extended(key::kPgDn);
-        case KEY_B2:
-            return key::Extended(76);  // the keypad's middle key
-        case KEY_IC:
-            return key::Extended(key::kIns);
-        case KEY_DC:
-            return key::Extended(key::kDel);
-        case KEY_BTAB:
-            return key::Extended(key::kShiftTab);
-        case KEY_ENTER:
-            return std::string(1, key::kEnter);
-        case KEY_BACKSPACE:
-            return std::string(1, key::kBackspace);
-        default:
-            break;
-    }
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return key::Extended(key::kF1 + code - KEY_F(1));
-    if (code == KEY_F(11)) return key::Extended(133);
-    if (code == KEY_F(12)) return key::Extended(134);
-    // Shifted F1-F10, as curses numbers them on xterm-like terminals.
-    if (code >= KEY_F(13) && code <= KEY_F(22)) return key::Extended(84 + code - KEY_F(13));
-    return {};
+Failure TerminalFailure(const std::string& what) {
+    const char* term = std::getenv("TERM");
+    return Failure(failure::kDeviceUnavailable, "terminal",
+                   std::string("the terminal type \"") + (term ? term : "") + "\" " + what);
 }
 
 }  // namespace
 
 struct TerminalConsole::State {
     SCREEN* screen = nullptr;
-    bool colour = false;
-    bool sixteen_colours = false;
-    bool too_small = false;
+    Palette palette = Palette::kNone;
+    std::optional<TerminalScreen> view;
     // The terminal tells where the pointer is only once it moves or clicks; until then no
     // pointer is drawn, rather than one standing in the middle of the text.
     bool pointer_seen = false;
-    int small_lines = -1, small_cols = -1;  // the size the "too small" notice was drawn for
-
-    struct Input {
-        bool is_code;
-        wint_t value;
-    };
-    std::deque<Input> input;
     std::deque<std::string> keys;
-
-    // The last frame sent: character | attribute << 8 | 1 << 16 for a cell drawn.
-    std::array<std::uint32_t, kRows * kCols> shown{};
-    bool repaint = true;
-    std::uint64_t page_version = ~std::uint64_t{0};
-    bool pointer_shown = false;
-    int pointer_row = 0, pointer_col = 0;
-    int text_cursor = -1;  // -1 unknown, 0 hidden, 1 underline, 2 block
-    int text_row = 0, text_col = 0;
-    int cursor_style = -1;
-
-    std::string style_set, style_reset;  // DECSCUSR where the terminal has it
     Clock::time_point start = Clock::now();
     Clock::time_point last_bell{};
     bool bell_rung = false;
@@ -202,90 +63,33 @@ TerminalConsole::TerminalConsole() : state_(std::make_unique<State>()) {
     std::setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-    g_restore = RestoreData{};
-    g_restore.have_settings = ::tcgetattr(STDIN_FILENO, &g_restore.settings) == 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], nullptr, &g_previous_actions[i]);
-
+    KeepTerminalSettings();
     // A terminal that cannot place the cursor (TERM=dumb) would get one garbled line: it is
     // refused before anything is sent to it.
     if (TerminalCursorAddressing(STDOUT_FILENO) == CursorAddressing::kNo) {
-        const char* term = std::getenv("TERM");
-        throw Failure(failure::kDeviceUnavailable, "terminal",
-                      std::string("the terminal type \"") + (term ? term : "") +
-                          "\" cannot place the cursor; a full-screen terminal is needed");
+        throw TerminalFailure("cannot place the cursor; a full-screen terminal is needed");
     }
 
     State& s = *state_;
     s.screen = newterm(nullptr, stdout, stdin);
-    if (s.screen == nullptr) {
-        const char* term = std::getenv("TERM");
-        throw Failure(failure::kDeviceUnavailable, "terminal",
-                      std::string("the terminal type \"") + (term ? term : "") + "\" is unknown");
-    }
+    if (s.screen == nullptr) throw TerminalFailure("is unknown");
     set_term(s.screen);
     g_console_exists = true;
 
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(kEscapeDelayMs);
+    SetUpKeyboard();
+    s.palette = SetUpColours();
+    const bool pointer = SetUpPointer();
+    mouse().SetInstalled(pointer);
+    s.view.emplace(s.palette);
 
-    s.colour = has_colors();
-    if (s.colour) {
-        start_color();
-        // Pair 0 is fixed: make it the page's light grey on black, so every pair is ours.
-        assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        const int foregrounds = COLORS >= 16 ? 16 : 8;
-        if (COLORS >= 8 && COLOR_PAIRS >= foregrounds * 8) {
-            s.sixteen_colours = foregrounds == 16;
-            for (int bg = 0; bg < 8; ++bg) {
-                for (int fg = 0; fg < foregrounds; ++fg) {
-                    const short pair = PairNumber(fg, bg, foregrounds);
-                    if (pair == 0) continue;
-                    const short colour = static_cast<short>(kCursesColour[fg & 7] + (fg & 8));
-                    init_pair(pair, colour, kCursesColour[bg]);
-                }
-            }
-        } else {
-            s.colour = false;
-        }
-    }
+    AddRestoreBytes(kPointerReportsOff);
+    for (const char* name : {"sgr0", "cnorm", "rmkx"}) AddRestoreBytes(TerminalString(name));
+    AddRestoreBytes(s.view->style_reset());
+    AddRestoreBytes(TerminalString("rmcup"));
+    ArmTerminalRestore();
 
-    const mmask_t got = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-    mouseinterval(0);  // presses and releases as they come, no clicks made up from them
-    mouse().SetInstalled(got != 0);
-
-    s.style_set = StringCap("Ss");
-    s.style_reset = StringCap("Se");
-
-    AppendRestore(kMouseOff);
-    AppendRestore(StringCap("sgr0").c_str());
-    AppendRestore(StringCap("cnorm").c_str());
-    AppendRestore(StringCap("rmkx").c_str());
-    AppendRestore(s.style_reset.c_str());
-    AppendRestore(StringCap("rmcup").c_str());
-
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (int sig : kSignals) sigaction(sig, &action, nullptr);
-    g_previous_terminate = std::set_terminate(OnTerminate);
-    static bool exit_hook = false;
-    if (!exit_hook) {
-        std::atexit(OnExit);
-        exit_hook = true;
-    }
-    g_terminal_taken = 1;
-
-    clear();
-    refresh();
-    if (got != 0) WriteAll(kMotionOn, sizeof kMotionOn - 1);
-    s.too_small = LINES < kRows || COLS < kCols;
+    s.view->Clear();
+    if (pointer) FollowPointerMotion();
 }
 
 TerminalConsole::~TerminalConsole() {
@@ -295,20 +99,18 @@ TerminalConsole::~TerminalConsole() {
 void TerminalConsole::Shutdown() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-    WriteAll(kMouseOff, sizeof kMouseOff - 1);
-    if (!s.style_reset.empty()) WriteAll(s.style_reset.data(), s.style_reset.size());
+    WriteToTerminal(kPointerReportsOff);
+    WriteToTerminal(s.view->style_reset());
     mousemask(0, nullptr);
     endwin();
     delscreen(s.screen);
     s.screen = nullptr;
-    g_terminal_taken = 0;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &g_previous_actions[i], nullptr);
-    std::set_terminate(g_previous_terminate);
+    DisarmTerminalRestore();
     g_console_exists = false;
 }
 
 bool TerminalConsole::ColourDisplay() const {
-    return state_->colour;
+    return state_->palette != Palette::kNone;
 }
 
 double TerminalConsole::Timer() {
@@ -333,109 +135,24 @@ void TerminalConsole::Bell() {
     beep();
 }
 
-// --- input ---
-
 void TerminalConsole::Poll() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-    wint_t value = 0;
-    for (int got; (got = get_wch(&value)) != ERR;) s.input.push_back({got == KEY_CODE_YES, value});
-
-    auto deliver = [&](std::string key) {
-        if (!key.empty() && !s.too_small) s.keys.push_back(std::move(key));
-    };
-
-    while (!s.input.empty()) {
-        const State::Input in = s.input.front();
-        s.input.pop_front();
-        if (in.is_code) {
-            if (in.value == KEY_RESIZE) {
-                s.too_small = LINES < kRows || COLS < kCols;
-                s.repaint = true;
-                s.small_lines = s.small_cols = -1;
-            } else if (in.value == KEY_MOUSE) {
-                MEVENT event{};
-                if (getmouse(&event) != OK || s.too_small) continue;
-                MouseReport report;
-                report.row = event.y + 1;
-                report.col = event.x + 1;
-                s.pointer_seen = true;
-                ApplyMouseReport(mouse(), report);
-                const mmask_t b = event.bstate;
-                const std::array<std::array<mmask_t, 3>, 2> masks = {{
-                    {BUTTON1_PRESSED, BUTTON1_RELEASED,
-                     BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED},
-                    {BUTTON3_PRESSED, BUTTON3_RELEASED,
-                     BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED},
-                }};
-                for (int button = 0; button < 2; ++button) {
-                    const auto& m = masks[static_cast<std::size_t>(button)];
-                    if (b & (m[0] | m[2])) mouse().Press(button);
-                    if (b & (m[1] | m[2])) mouse().Release(button);
+    // While the window is too small for the page, keys and the pointer mean nothing.
+    for (TerminalEvent& event : ReadTerminalInput()) {
+        switch (event.kind) {
+            case TerminalEvent::Kind::kResize:
+                s.view->Resized();
+                break;
+            case TerminalEvent::Kind::kKey:
+                if (!s.view->too_small()) s.keys.push_back(std::move(event.key));
+                break;
+            case TerminalEvent::Kind::kPointer:
+                if (!s.view->too_small()) {
+                    s.pointer_seen = true;
+                    ApplyMouseReport(mouse(), event.pointer);
                 }
-            } else {
-                deliver(KeyForCode(static_cast<int>(in.value)));
-            }
-            continue;
-        }
-
-        if (in.value == 27) {
-            // What follows an ESC that curses did not turn into a key: a mouse report in a form
-            // curses was not told about, Alt with a letter, an unknown key, or nothing (Escape).
-            std::u32string after;
-            for (const auto& next : s.input) {
-                if (next.is_code) break;
-                after.push_back(static_cast<char32_t>(next.value));
-            }
-            EscapeDecoding decoded = DecodeEscape(after);
-            for (int tries = 0; decoded.kind == EscapeDecoding::Kind::kIncomplete && tries < 8; ++tries) {
-                wtimeout(stdscr, kEscapeDelayMs);
-                const int got = get_wch(&value);
-                nodelay(stdscr, TRUE);
-                if (got == ERR || got == KEY_CODE_YES) {
-                    if (got == KEY_CODE_YES) s.input.push_back({true, value});
-                    decoded.kind = EscapeDecoding::Kind::kIgnored;
-                    decoded.consumed = after.size();
-                    break;
-                }
-                s.input.push_back({false, value});
-                after.push_back(static_cast<char32_t>(value));
-                decoded = DecodeEscape(after);
-            }
-            if (decoded.kind == EscapeDecoding::Kind::kIncomplete)
-                decoded.kind = EscapeDecoding::Kind::kIgnored;
-            for (std::size_t i = 0; i < decoded.consumed && !s.input.empty(); ++i) s.input.pop_front();
-            switch (decoded.kind) {
-                case EscapeDecoding::Kind::kEscape:
-                    deliver(std::string(1, key::kEscape));
-                    break;
-                case EscapeDecoding::Kind::kKey:
-                    deliver(decoded.key);
-                    break;
-                case EscapeDecoding::Kind::kMouse:
-                    if (!s.too_small) {
-                        s.pointer_seen = true;
-                        ApplyMouseReport(mouse(), decoded.mouse);
-                    }
-                    break;
-                default:
-                    break;
-            }
-            continue;
-        }
-
-        const wint_t ch = in.value;
-        if (ch == '\n' || ch == '\r') {
-            deliver(std::string(1, key::kEnter));
-        } else if (ch == 127 || ch == 8) {
-            deliver(std::string(1, key::kBackspace));
-        } else if (ch < 128) {
-            deliver(std::string(1, static_cast<char>(ch)));
-        } else if (auto code = UnicodeToCp437(static_cast<char32_t>(ch))) {
-            deliver(std::string(1, static_cast<char>(*code)));
-        } else {
-            // A character the code page cannot hold: the widget that reads it chirps.
-            deliver(key::Extended(key::kUnmapped));
+                break;
         }
     }
 }
@@ -461,112 +178,14 @@ void TerminalConsole::Wait() {
     ::poll(&fd, 1, timeout_ms);
 }
 
-// --- output ---
-
-namespace {
-
-void CellLook(bool colour, bool sixteen, std::uint8_t attr, attr_t& look, short& pair) {
-    const int fg = attr & 15, bg = (attr >> 4) & 7;  // the blink bit is not shown
-    look = A_NORMAL;
-    pair = 0;
-    if (colour && sixteen) {
-        pair = PairNumber(fg, bg, 16);
-    } else if (colour) {
-        // Eight colours: the bright foregrounds as bold.
-        pair = PairNumber(fg & 7, bg, 8);
-        if (fg & 8) look |= A_BOLD;
-    } else {
-        const MonochromeLook mono = LookWithoutColour(attr);
-        if (mono.reverse) look |= A_REVERSE;
-        if (mono.bold) look |= A_BOLD;
-        if (mono.underline) look |= A_UNDERLINE;
-        if (mono.dim) look |= A_DIM;
-    }
-}
-
-}  // namespace
-
 void TerminalConsole::Present() {
     State& s = *state_;
     if (s.screen == nullptr) return;
-
-    if (s.too_small) {
-        if (s.small_lines == LINES && s.small_cols == COLS) return;
-        s.small_lines = LINES;
-        s.small_cols = COLS;
-        erase();
-        const std::string lines[] = {
-            "This program needs a screen of at least 80 columns and 25 rows.",
-            "The terminal has " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
-            "Please make the window larger.",
-        };
-        for (int i = 0; i < 3 && i < LINES; ++i) mvaddnstr(i, 0, lines[i].c_str(), COLS);
-        curs_set(0);
-        s.text_cursor = -1;
-        refresh();
-        return;
-    }
-
-    const TextPage& page = this->page();
+    using Shape = TerminalScreen::CursorShape;
     const MouseDriver& driver = mouse();
-    const bool pointer = driver.installed() && driver.cursor_visible() && state_->pointer_seen;
-    const int pointer_row = driver.row(), pointer_col = driver.col();
-    const int text_cursor = !cursor_visible() ? 0 : cursor_start() <= 4 ? 2 : 1;
-    const int text_row = std::clamp(cursor_row(), 1, kRows), text_col = std::clamp(cursor_col(), 1, kCols);
-
-    const bool pointer_same = pointer == s.pointer_shown &&
-                              (!pointer || (pointer_row == s.pointer_row && pointer_col == s.pointer_col));
-    const bool cursor_same = text_cursor == s.text_cursor &&
-                             (text_cursor == 0 || (text_row == s.text_row && text_col == s.text_col));
-    if (!s.repaint && page.version() == s.page_version && pointer_same && cursor_same) return;
-
-    if (s.repaint) {
-        erase();
-        s.shown.fill(0);
-    }
-    for (int row = 1; row <= kRows; ++row) {
-        for (int col = 1; col <= kCols; ++col) {
-            std::uint8_t ch = page.Char(row, col), attr = page.Attr(row, col);
-            if (pointer && row == pointer_row && col == pointer_col) driver.CursorCell(ch, attr);
-            const std::uint32_t cell = ch | (static_cast<std::uint32_t>(attr) << 8) | (1u << 16);
-            auto& last = s.shown[static_cast<std::size_t>((row - 1) * kCols + (col - 1))];
-            if (last == cell) continue;
-            last = cell;
-            attr_t look;
-            short pair;
-            CellLook(s.colour, s.sixteen_colours, attr, look, pair);
-            const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(ch)), L'\0'};
-            cchar_t cc;
-            setcchar(&cc, glyph, look, pair, nullptr);
-            // The n-string form neither moves the cursor on nor scrolls at the last cell.
-            mvadd_wchnstr(row - 1, col - 1, &cc, 1);
-        }
-    }
-
-    if (text_cursor != s.text_cursor) {
-        // Without a cursor-style control, "very visible" stands for the block.
-        const int visibility = text_cursor == 0 ? 0 : s.style_set.empty() ? text_cursor : 1;
-        curs_set(visibility);
-    }
-    leaveok(stdscr, text_cursor == 0 ? TRUE : FALSE);
-    if (text_cursor != 0) move(text_row - 1, text_col - 1);
-    wnoutrefresh(stdscr);
-    doupdate();
-    if (text_cursor != 0 && !s.style_set.empty() && text_cursor != s.cursor_style) {
-        const std::string style =
-            tiparm(s.style_set.c_str(), text_cursor == 2 ? 2 : 4);  // steady block / underline
-        WriteAll(style.data(), style.size());
-        s.cursor_style = text_cursor;
-    }
-
-    s.repaint = false;
-    s.page_version = page.version();
-    s.pointer_shown = pointer;
-    s.pointer_row = pointer_row;
-    s.pointer_col = pointer_col;
-    s.text_cursor = text_cursor;
-    s.text_row = text_row;
-    s.text_col = text_col;
+    const bool pointer = driver.installed() && driver.cursor_visible() && s.pointer_seen;
+    const Shape shape = !cursor_visible() ? Shape::kHidden : cursor_start() <= 4 ? Shape::kBlock : Shape::kUnderline;
+    s.view->Draw(page(), driver, pointer, {shape, cursor_row(), cursor_col()});
 }
 
 }  // namespace orb::ui

@@ -1,9 +1,12 @@
 // The console on a real terminal, through ncursesw: the page is drawn with the code page 437
 // glyphs in colour, keys come back as the DOS keyboard read gives them, xterm mouse reports drive
 // the mouse driver, and the terminal is given back on every way out (return, exception, SIGINT,
-// SIGTERM, SIGHUP, SIGQUIT, std::terminate, exit).
+// SIGTERM, SIGHUP, SIGQUIT, std::terminate, exit). It ties together the pieces that do each:
+// terminal_restore, terminal_input (with terminal_input_translation), terminal_colours and
+// terminal_screen.
 //
-// Typed characters that code page 437 cannot show ring the bell and are not delivered.
+// Typed characters that code page 437 cannot show arrive as the key every widget refuses (with
+// the chirp of a refused key).
 // Only one TerminalConsole may exist at a time.
 #pragma once
 
