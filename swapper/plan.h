@@ -158,8 +158,8 @@ class TargetPlans {
 };
 
 // Plans the night of `today` as MakePlan above would from the files `inputs` were read from, with
-// the year's dated holidays in `dated` (null when none were read) and the targets planned by
-// `plans`. The plan's failure is the one the run of that day meets after reading the files.
+// the year's dated holidays in `dated` (those of that day are enough; null when none were read)
+// and the targets planned by `plans`. The plan's failure is the one the run of that day meets after reading the files.
 Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
               RandomSequence& random, const PlanOptions& options = {});
 

@@ -65,7 +65,7 @@ class ScreenSource {
 
   private:
     std::optional<Screen> FindLoose(std::string_view title);
-    // The lookup of `title` from what the archive holds under that name.
+    // The lookup of `title` from what the archive holds under that name, else loose.
     ScreenLookup FromArchive(std::string_view title, ScreenArchive::Entry entry);
 
     const SwapSettings& settings_;
