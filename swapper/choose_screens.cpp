@@ -30,7 +30,7 @@ namespace {
 int ScreenCount(const TargetRecord& target) {
     int n = 0;
     for (const std::string& screen : target.swap_screens)
-        if (!Trim(screen).empty()) ++n;
+        if (screen.find_first_not_of(' ') != std::string::npos) ++n;  // not blank once trimmed
     return n;
 }
 
