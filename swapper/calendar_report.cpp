@@ -331,11 +331,7 @@ std::string CalendarJson(const CalendarReport& report) {
         json.Key("screens").BeginArray();
         for (const PictureLine& p : report.pictures) {
             json.BeginObject().Key("date").Utf8String(DateText(p.date)).Member("screen", p.screen_title);
-            if (p.file.empty()) {
-                json.Member("problem", p.problem);
-            } else {
-                json.Key("file").Utf8String(p.file).Member("columns", p.columns).MemberBool("ice_colours", p.ice_colours);
-            }
+            PictureMembers(json, p);
             json.EndObject();
         }
         json.EndArray().MemberBool("graphic_screens_drawn", false).EndObject();

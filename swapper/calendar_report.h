@@ -11,6 +11,7 @@
 #include "common/calendar.h"
 #include "swapper/command_line.h"
 #include "swapper/report_inputs.h"
+#include "swapper/screen_picture.h"
 
 namespace orb::swapper {
 
@@ -35,13 +36,9 @@ struct UndatedHoliday {
     std::string reason;
 };
 
-struct PictureLine {
+struct PictureLine : DrawnPicture {
     Date date;
     std::string screen_title;
-    std::string file;     // the PNG written (UTF-8 path); empty when none was drawn
-    std::string problem;  // why not
-    int columns = 0;
-    bool ice_colours = false;
 };
 
 struct CalendarReport {

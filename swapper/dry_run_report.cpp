@@ -186,7 +186,7 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
         const std::string stem = DateText(plan.today) + "-" + Utf8(Printable(t.name));
         if (IsRandom(t)) {
             for (const RandomOption& o : t.random_options) {
-                ReportPicture p{t.number, o.slot, o.title, "", "", 0, false};
+                ReportPicture p{{}, t.number, o.slot, o.title};
                 if (!o.lookup || !o.lookup->screen) {
                     draw(std::move(p), nullptr, {}, "");
                     continue;
@@ -204,9 +204,9 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
             }
         } else if (t.screen) {
             try {
-                draw(ReportPicture{t.number, 0, t.title, "", "", 0, false}, &t.screen->screen, ContentOf(*t.screen), stem);
+                draw(ReportPicture{{}, t.number, 0, t.title}, &t.screen->screen, ContentOf(*t.screen), stem);
             } catch (const std::exception& e) {
-                report.pictures.push_back(ReportPicture{t.number, 0, t.title, "", e.what(), 0, false});
+                report.pictures.push_back(ReportPicture{{"", e.what()}, t.number, 0, t.title});
             }
         }
     }
@@ -394,11 +394,7 @@ std::string DryRunJson(const DryRunReport& report) {
         json.Key("screens").BeginArray();
         for (const ReportPicture& p : report.pictures) {
             json.BeginObject().Member("target", p.target).Member("slot", p.slot).Member("screen", p.title);
-            if (p.file.empty()) {
-                json.Member("problem", p.problem);
-            } else {
-                json.Key("file").Utf8String(p.file).Member("columns", p.columns).MemberBool("ice_colours", p.ice_colours);
-            }
+            PictureMembers(json, p);
             json.EndObject();
         }
         json.EndArray().MemberBool("graphic_screens_drawn", false).EndObject();

@@ -12,6 +12,7 @@
 #include "common/date.h"
 #include "swapper/command_line.h"
 #include "swapper/plan.h"
+#include "swapper/screen_picture.h"
 
 namespace orb::swapper {
 
@@ -24,14 +25,10 @@ struct PlannedFile {
 };
 
 // A picture of a text screen the report names.
-struct ReportPicture {
+struct ReportPicture : DrawnPicture {
     int target = 0;
     int slot = 0;  // a Random target's slot; 0 for the screen the target takes
     std::string title;
-    std::string file;     // the PNG written (UTF-8 path); empty when none was drawn
-    std::string problem;  // why not
-    int columns = 0;
-    bool ice_colours = false;
 };
 
 struct DryRunReport {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/data_files.h"
+#include "swapper/json_writer.h"
 #include "swapper/package_colours.h"
 #include "swapper/sauce.h"
 
@@ -152,6 +153,17 @@ std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::
         return nullptr;
     }
     return painter;
+}
+
+void PictureMembers(JsonWriter& json, const DrawnPicture& picture) {
+    if (picture.file.empty()) {
+        json.Member("problem", picture.problem);
+    } else {
+        json.Key("file")
+            .Utf8String(picture.file)
+            .Member("columns", picture.columns)
+            .MemberBool("ice_colours", picture.ice_colours);
+    }
 }
 
 }  // namespace orb::swapper

@@ -15,6 +15,14 @@ namespace orb::swapper {
 inline constexpr const char* kAnsiloveLibrary = "libansilove.so.1";
 inline constexpr int kDefaultColumns = 80;
 
+// What a report says of one picture it asked for: the PNG written, or why there is none.
+struct DrawnPicture {
+    std::string file;     // the PNG written (UTF-8 path); empty when none was drawn
+    std::string problem;  // why not
+    int columns = 0;
+    bool ice_colours = false;
+};
+
 struct Picture {
     std::vector<std::uint8_t> png;
     int columns = kDefaultColumns;  // from the screen's SAUCE record, else 80
@@ -48,5 +56,9 @@ std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::
 // std::runtime_error when the screen cannot be drawn, orb::Failure when the file cannot be written.
 Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, int bbs_type,
                      const std::filesystem::path& png_file);
+
+class JsonWriter;
+// The members a report's JSON gives a picture: its file, columns and colours, or its problem.
+void PictureMembers(JsonWriter& json, const DrawnPicture& picture);
 
 }  // namespace orb::swapper

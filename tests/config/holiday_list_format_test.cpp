@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/holiday_rows.h"
+#include "tests/config/holiday_list_headings.h"
 
 namespace orb::testing {
 namespace {
@@ -17,13 +18,6 @@ using config::kRowDate;
 using config::kRowName;
 using config::kRowNumber;
 
-const std::string kHeader =
-    " \xFB"
-    "=On    #     Date  Holiday Name    2026 ";
-const std::string kLaterHeader =
-    " \xFB"
-    "=On    #     Date          Holiday Name     2026 ";
-const std::string kRule(68, '-');
 
 // 120 rows on distinct dates, each for the record of its own number and on, but for the rows the
 // cases below look at.

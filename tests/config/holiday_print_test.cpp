@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "config/holiday_editor.h"
+#include "tests/config/holiday_list_headings.h"
 #include "tests/config/holiday_test_support.h"
 #include "tests/support/file_size_limit.h"
 
@@ -12,13 +13,6 @@ namespace orb::testing {
 namespace {
 
 const std::string kCrLf = "\r\n";
-const std::string kRule(68, '-');
-const std::string kHeader =
-    " \xFB"
-    "=On    #     Date  Holiday Name    2026 ";
-const std::string kLaterHeader =
-    " \xFB"
-    "=On    #     Date          Holiday Name     2026 ";
 
 // The job for the three holidays of SmallDatabase, in build order.
 const std::string kSmallList = kCrLf + kCrLf + kCrLf + kCrLf + kHeader + kCrLf + kRule + kCrLf +
