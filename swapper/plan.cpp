@@ -58,8 +58,8 @@ std::vector<RandomOption> RandomOptions(const TargetRecord& before, ScreenSource
 }
 
 // Runs `work`, recording the first failure it meets in `plan` instead of throwing it.
-template <typename Work>
-void RecordingFailure(Plan& plan, Work&& work) {
+template <typename Planned, typename Work>
+void RecordingFailure(Planned& plan, Work&& work) {
     try {
         try {
             work();
@@ -82,13 +82,13 @@ void TakeRecords(Plan& plan, const TargetFile& file) {
     }
 }
 
-// The night planned from the targets taken (TakeRecords) and the year's dated holidays (null when none were
-// read): the choices made, `open_target_dir` called when a target is named (it throws when the
-// Target directory is not there) and every target planned by `plan_target`. The nightly run and
-// the reports of many nights plan through here.
-template <typename OpenTargetDir, typename PlanOne>
-void PlanNight(Plan& plan, const TargetFile& file, const std::vector<DatedHoliday>* dated, RandomSequence& random,
-               OpenTargetDir&& open_target_dir, PlanOne&& plan_target) {
+// The night planned from the targets taken (`plan.records`, `before` as they were read) and the
+// year's dated holidays (null when none were read): the choices made, `open_target_dir` called
+// when a target is named (it throws when the Target directory is not there) and every target
+// planned by `plan_target`. The nightly run and the reports of many nights plan through here.
+template <typename Planned, typename OpenTargetDir, typename PlanOne>
+void PlanNightFrom(Planned& plan, const TargetFile& file, const Targets& before, const std::vector<DatedHoliday>* dated,
+                   RandomSequence& random, OpenTargetDir&& open_target_dir, PlanOne&& plan_target) {
     if (file.active_count == 0) {
         plan.nothing_to_do = true;
         return;
@@ -109,7 +109,7 @@ void PlanNight(Plan& plan, const TargetFile& file, const std::vector<DatedHolida
         any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
     if (any_named) open_target_dir();
     for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-        plan.targets[t] = plan_target(static_cast<int>(t + 1), plan.records_before[t], choices[t]);
+        plan.targets[t] = plan_target(static_cast<int>(t + 1), before[t], choices[t]);
         if (choices[t].kind == Choice::Kind::kHoliday)
             plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
     }
@@ -219,8 +219,8 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
         // Without a named target the Target directory is never looked in.
         const DirectoryIndex unread(plan.settings.target_dir);
         ScreenSource screens(plan.settings);
-        PlanNight(
-            plan, file, dated ? &dated->dated : nullptr, random,
+        PlanNightFrom(
+            plan, file, plan.records_before, dated ? &dated->dated : nullptr, random,
             [&] {
                 RequireDirectory(plan.settings.target_dir, plan.settings.target);
                 plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
@@ -243,33 +243,33 @@ void TargetPlans::RequireTargetDirectory() {
     target_dir_found_ = true;
 }
 
-TargetPlan TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options) {
+const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice,
+                                    const PlanOptions& options) {
     // What a target's plan depends on besides the record, which stays but for Last Copied.
     auto key = std::make_tuple(number, static_cast<int>(choice.kind), choice.title, choice.slot, choice.last_copied);
     auto it = made_.find(key);
     if (it == made_.end())
         it = made_.emplace(key, PlanTarget(number, record, choice, settings_, screens_, *listing_, options)).first;
-    TargetPlan plan = it->second;
-    plan.choice = choice;
-    return plan;
+    return it->second;
 }
 
-Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
-              RandomSequence& random, const PlanOptions& options) {
-    Plan plan;
-    plan.today = today;
-    plan.settings = inputs.settings;
-    plan.settings_read = plan.targets_read = true;
-    plan.target_listing = plans.listing();
-    TakeRecords(plan, inputs.file);
-    RecordingFailure(plan, [&] {
-        PlanNight(
-            plan, inputs.file, inputs.holidays ? dated : nullptr, random, [&] { plans.RequireTargetDirectory(); },
+void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,
+               TargetPlans& plans, Date today, RandomSequence& random, const PlanOptions& options) {
+    night.today = today;
+    night.failure.reset();
+    night.holidays_read = night.nothing_to_do = false;
+    night.today_holidays.clear();
+    night.targets.fill(nullptr);
+    night.records = inputs.file.targets;
+    RecordingFailure(night, [&] {
+        PlanNightFrom(
+            night, inputs.file, inputs.file.targets, inputs.holidays ? dated : nullptr, random,
+            [&] { plans.RequireTargetDirectory(); },
             [&](int number, const TargetRecord& record, const Choice& choice) {
-                return plans.Plan(number, record, choice, options);
+                night.choices[static_cast<std::size_t>(number - 1)] = choice;
+                return &plans.Plan(number, record, choice, options);
             });
     });
-    return plan;
 }
 
 }  // namespace orb::swapper

@@ -144,7 +144,9 @@ class TargetPlans {
     // `settings` must outlive this; `listing` is the Target directory as read (TargetListing).
     TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing);
     const std::shared_ptr<const DirectoryIndex>& listing() const { return listing_; }
-    TargetPlan Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
+    // The plan kept for the target's choice; its own choice is that of the first night it was
+    // made for (the night's is in NightPlan::choices). It stays while this lives.
+    const TargetPlan& Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
     ScreenSource& screens() { return screens_; }
     // Failure 76 unless the Target directory is a directory; looked at once, when first found.
     void RequireTargetDirectory();
@@ -157,11 +159,25 @@ class TargetPlans {
     std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
 };
 
-// Plans the night of `today` as MakePlan above would from the files `inputs` were read from, with
-// the year's dated holidays in `dated` (those of that day are enough; null when none were read)
-// and the targets planned by `plans`. The plan's failure is the one the run of that day meets after reading the files.
-Plan MakePlan(const PlanInputs& inputs, const std::vector<DatedHoliday>* dated, TargetPlans& plans, Date today,
-              RandomSequence& random, const PlanOptions& options = {});
+// One night of many planned from the same files (a check of a year), as MakePlan would plan it,
+// kept light: the targets' plans are those TargetPlans keeps, and one NightPlan is reused night
+// after night.
+struct NightPlan {
+    Date today;
+    std::optional<Failure> failure;  // the one the run of that day meets after reading the files
+    bool holidays_read = false;
+    bool nothing_to_do = false;
+    std::vector<TodayHoliday> today_holidays;
+    Choices choices;                                        // the night's, by target
+    std::array<const TargetPlan*, kTargetCount> targets{};  // null for a target not planned
+    Targets records;                                        // with the new Last Copied words
+};
+
+// Plans the night of `today` into `night` from the files `inputs` were read from, with the year's
+// dated holidays in `dated` (those of that day are enough; null when none were read) and the
+// targets planned by `plans`.
+void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,
+               TargetPlans& plans, Date today, RandomSequence& random, const PlanOptions& options = {});
 
 // The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
 // graphic support off.

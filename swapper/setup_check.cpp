@@ -79,11 +79,12 @@ class Findings {
 std::string TargetLabel(const TargetPlan& t) { return "Target " + std::to_string(t.number) + " " + Printable(t.name); }
 
 // Where a title a target took comes from: a rotation slot or a holiday.
-std::string NamedBy(const Plan& plan, const TargetPlan& t) {
-    if (t.choice.kind == Choice::Kind::kHoliday)
-        return "holiday " + Printable(HolidayName(plan.today_holidays[t.choice.holiday].holiday)) + " for target " +
+std::string NamedBy(const NightPlan& night, const TargetPlan& t) {
+    const Choice& choice = night.choices[static_cast<std::size_t>(t.number - 1)];
+    if (choice.kind == Choice::Kind::kHoliday)
+        return "holiday " + Printable(HolidayName(night.today_holidays[choice.holiday].holiday)) + " for target " +
                std::to_string(t.number) + " " + Printable(t.name);
-    return "slot " + std::to_string(t.choice.slot) + " of target " + std::to_string(t.number) + " " +
+    return "slot " + std::to_string(choice.slot) + " of target " + std::to_string(t.number) + " " +
            Printable(t.name);
 }
 
@@ -221,7 +222,8 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
 }
 
 // What one planned night meets.
-void CheckNight(const Plan& plan, Findings& found, std::set<std::string>& with_header) {
+void CheckNight(const NightPlan& plan, const SwapSettings& settings, Findings& found,
+                std::set<std::string>& with_header) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -234,14 +236,16 @@ void CheckNight(const Plan& plan, Findings& found, std::set<std::string>& with_h
                   night);
         return;
     }
-    const std::string where = WhereScreensAre(plan.settings);
+    const std::string where = WhereScreensAre(settings);
     for (const TodayHoliday& h : plan.today_holidays)
         if (h.target == 0)
             found.Add("holiday_unshown",
                       "Holiday " + Printable(HolidayName(h.holiday)) + " (" + Printable(Trim(h.holiday.screen_title)) +
                           ") goes to no target: more holidays than targets flagged for them.",
                       "flag another active target for holidays, or turn one of that day's holidays off", night);
-    for (const TargetPlan& t : plan.targets) {
+    for (const TargetPlan* planned : plan.targets) {
+        if (planned == nullptr) continue;
+        const TargetPlan& t = *planned;
         for (const std::string& note : t.lookup.notes)
             found.Add("screen_unusable", note + " (" + NamedBy(plan, t) + ")",
                       "pack the screen again (stored or deflated, no password) or put it loose in the Source directory",
@@ -371,6 +375,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
     std::map<int, DatedYear> years;
     std::set<int> dated_records;  // records that date in the nights planned
     std::set<std::string> with_header;
+    NightPlan plan;
     const bool flagged = in.file.flagged_count > 0 && in.holidays;
     if (flagged)
         for (Date night = report.from; Before(night, end); night = NextDay(night)) {
@@ -403,9 +408,9 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
             dated = &year.On(night);
             for (const DatedHoliday& h : *dated) dated_records.insert(h.record_number);
         }
-        Plan plan = MakePlan(in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
-        CheckNight(plan, found, with_header);
-        if (!plan.failure) in.file.targets = std::move(plan.records);  // the next night starts where this one left off
+        PlanNight(plan, in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
+        CheckNight(plan, in.settings, found, with_header);
+        if (!plan.failure) std::swap(in.file.targets, plan.records);  // the next night starts where this one left off
     }
 
     if (flagged)
