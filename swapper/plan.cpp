@@ -260,7 +260,13 @@ void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<Dat
     night.holidays_read = night.nothing_to_do = false;
     night.today_holidays.clear();
     night.targets.fill(nullptr);
-    night.records = inputs.file.targets;
+    if (night.records_of == &inputs.file) {
+        for (std::size_t t = 0; t < night.records.size(); ++t)
+            night.records[t].last_copied = inputs.file.targets[t].last_copied;
+    } else {
+        night.records = inputs.file.targets;
+        night.records_of = &inputs.file;
+    }
     RecordingFailure(night, [&] {
         PlanNightFrom(
             night, inputs.file, inputs.file.targets, inputs.holidays ? dated : nullptr, random,

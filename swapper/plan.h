@@ -171,6 +171,9 @@ struct NightPlan {
     Choices choices;                                        // the night's, by target
     std::array<const TargetPlan*, kTargetCount> targets{};  // null for a target not planned
     Targets records;                                        // with the new Last Copied words
+    // The file `records` were copied from: between nights planned from it only the Last Copied
+    // words change, and only they are copied again.
+    const TargetFile* records_of = nullptr;
 };
 
 // Plans the night of `today` into `night` from the files `inputs` were read from, with the year's

@@ -410,7 +410,9 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
         }
         PlanNight(plan, in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
         CheckNight(plan, in.settings, found, with_header);
-        if (!plan.failure) std::swap(in.file.targets, plan.records);  // the next night starts where this one left off
+        if (!plan.failure)  // the next night starts where this one left off
+            for (std::size_t t = 0; t < plan.records.size(); ++t)
+                in.file.targets[t].last_copied = plan.records[t].last_copied;
     }
 
     if (flagged)
