@@ -54,6 +54,8 @@ int DayOfWeek(int year, int month, int day) {
     return static_cast<int>(mod) + 1;
 }
 
+bool IsRealDay(int year, int month, int day) { return day >= 1 && day <= DaysInMonth(year, month); }
+
 int DaysInMonth(int year, int month) {
     switch (month) {
         case 1: case 3: case 5: case 7: case 8: case 10: case 12: return 31;

@@ -25,6 +25,9 @@ int DayOfWeek(int year, int month, int day);
 // 31, 30, 29 or 28; 0 for a month number outside 1-12. Every fourth year is a leap year.
 int DaysInMonth(int year, int month);
 
+// Whether month/day is a day of `year` (a shifted date may stand at 03/32, the table's at 00/00).
+bool IsRealDay(int year, int month, int day);
+
 // First day of week 1-4 of a month: 1, 8, 15, 22; 0 for any other week.
 int WeekStart(int week);
 

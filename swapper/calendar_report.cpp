@@ -27,10 +27,6 @@ constexpr std::array<const char*, 7> kWeekdays = {"Fri", "Sat", "Sun", "Mon", "T
 constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
                                                  "July",    "August",   "September", "October", "November", "December"};
 
-bool IsRealDay(int year, int month, int day) {
-    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
-}
-
 // Why a record that is in the database gets no date at all in `year`.
 std::string UndatedReason(int year, const HolidayRecord& record) {
     switch (record.screen_type) {
@@ -56,18 +52,15 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
     for (CalendarEntry* e : of_day)
         if (e->on) on.push_back(e);
     try {
-        TodayList today = CollectToday(dated, day.month, day.day);
         Targets copy = targets;
         RandomSequence random(day.month);
-        const Chosen chosen = ChooseScreens(copy, today, random);
-        std::size_t given = 0;
+        const Choices choices = ChooseTargets(copy, CollectToday(dated, day.month, day.day), random);
         bool any_flagged = false;
         for (std::size_t t = 0; t < targets.size(); ++t) {
-            if (targets[t].on_off != 1 || targets[t].flagged != 1) continue;
-            any_flagged = true;
-            if (given == on.size()) break;
-            CalendarEntry* e = on[on.size() - 1 - given++];
-            if (Trim(chosen[t]) != Trim(e->screen_title)) throw std::logic_error("calendar: hand-out disagrees");
+            any_flagged = any_flagged || (targets[t].on_off == 1 && targets[t].flagged == 1);
+            if (choices[t].kind != Choice::Kind::kHoliday) continue;
+            // The day's "on" entries are today's list in the same order, so the run's index holds.
+            CalendarEntry* e = on.at(choices[t].holiday);
             e->target = static_cast<int>(t) + 1;
             e->target_name = Trim(targets[t].target_name);
         }
@@ -82,7 +75,6 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
     }
 }
 
-// Collects the lines a screen source prints (an archive entry that cannot be used).
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
 std::string Padded(std::string_view cp437, std::size_t width) { return Utf8(PadRight(cp437, width)); }

@@ -25,7 +25,7 @@ std::optional<Date> DateOf(std::string_view text) {
     const std::optional<int> month = YearOf(text.substr(5, 2));
     const std::optional<int> day = YearOf(text.substr(8, 2));
     if (!year || !month || !day || *year < kFirstCalendarYear || *year > kLastCalendarYear) return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month)) return std::nullopt;
+    if (!IsRealDay(*year, *month, *day)) return std::nullopt;
     return Date{*year, *month, *day};
 }
 
