@@ -1,12 +1,11 @@
 #include "swapper/init_working_dir.h"
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "common/data_files.h"
 #include "common/failure.h"
+#include "common/file_io.h"
 #include "common/records.h"
 #include "common/starter_kit.h"
 
@@ -42,14 +41,6 @@ Targets InitTargets() {
     logon.swap_screens[1] = "LOGON2.BBS";
     logon.swap_screens[2] = "LOGON3.BBS";
     return targets;
-}
-
-std::vector<std::uint8_t> ReadKitFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FailureFromErrno(errno, file.string());
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw FailureFromErrno(EIO, file.string());
-    return bytes;
 }
 
 template <std::size_t N>
@@ -135,9 +126,9 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
 
     std::vector<fs::path> written;
     try {
-        const std::vector<std::uint8_t> holidays = ReadKitFile(*kit / kHolidaysFile);
+        const std::vector<std::uint8_t> holidays = ReadWhole(*kit / kHolidaysFile);
         const std::vector<std::vector<std::uint8_t>> contents = {
-            ReadKitFile(*kit / kStarterArchive),
+            ReadWhole(*kit / kStarterArchive),
             holidays,
             ToVector(BbsType{2}.Encode()),
             EncodeTargets(InitTargets()),
