@@ -13,19 +13,19 @@ namespace orb::swapper {
 namespace {
 
 DisplayWrite MakeWrite(Screen screen, std::string display_name, std::optional<std::string> header,
-                       const DisplayFiles& files) {
+                       const DisplayFiles& files, const PlanOptions& options) {
     DisplayWrite write;
     write.replaces = files.Has(display_name);
     write.display_name = std::move(display_name);
-    if (header) {
+    if (header && !(screen.from_archive && !options.written_bytes)) {
         // Made here, so that a screen the header cannot be put on stops the run before anything
         // changes.
         write.content = std::make_shared<const std::vector<std::uint8_t>>(
             WithHeaderLine(ScreenSource::Bytes(screen), *header));
-    } else if (screen.from_archive) {
+        screen.bytes = {};  // what is written is held once, in content
+    } else if (screen.from_archive && !header) {
         write.content = std::move(screen.bytes);
     }
-    screen.bytes = {};  // what is written is held once, in content
     write.header = std::move(header);
     write.screen = std::move(screen);
     return write;
@@ -118,7 +118,9 @@ void PlanNightFrom(Planned& plan, const TargetFile& file, const Targets& before,
 }  // namespace
 
 std::vector<std::uint8_t> ContentOf(const DisplayWrite& write) {
-    return write.content ? *write.content : ScreenSource::Bytes(write.screen);
+    if (write.content) return *write.content;
+    if (write.header && write.screen.from_archive) return WithHeaderLine(ScreenSource::Bytes(write.screen), *write.header);
+    return ScreenSource::Bytes(write.screen);
 }
 
 std::vector<const DisplayWrite*> TargetPlan::Writes() const {
@@ -140,8 +142,13 @@ DirectoryIndex TargetListing(const SwapSettings& settings) {
     return listing;
 }
 
-TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
-                      ScreenSource& screens, const DirectoryIndex& target_listing, const PlanOptions& options) {
+namespace {
+
+// PlanTarget, with the target's display files from `files_of(notes)`, which puts the lines about
+// file types that make no plain file name in `notes`.
+template <typename FilesOf>
+TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
+                          ScreenSource& screens, FilesOf&& files_of, const PlanOptions& options) {
     TargetPlan plan;
     plan.number = number;
     plan.name = Trim(record.target_name);
@@ -159,7 +166,7 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
         return plan;
     }
 
-    DisplayFiles files(plan.name, settings, target_listing, plan.notes);
+    const DisplayFiles& files = files_of(plan.notes);
     if (plan.title.empty()) {
         plan.outcome = TargetPlan::Outcome::kBlankTitle;
         return plan;
@@ -173,7 +180,7 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
     const std::string type = ScreenFileType(plan.title);
     const bool with_clear_screen = !Trim(settings.codes.cls).empty();
     std::optional<std::string> header = with_clear_screen ? ClearScreenHeader(plan.title, settings) : std::nullopt;
-    plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files);
+    plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files, options);
 
     const std::string& graphic = settings.record.graphic_screen;
     if (std::optional<std::string> name = CompanionName(plan.title, settings)) {
@@ -184,7 +191,7 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
             companion.lookup = screens.Find(companion.name);
             if (companion.lookup.screen) {
                 companion.write =
-                    MakeWrite(TakeScreen(companion.lookup), files.NameFor(Trim(graphic)), std::nullopt, files);
+                    MakeWrite(TakeScreen(companion.lookup), files.NameFor(Trim(graphic)), std::nullopt, files, options);
             }
         }
         plan.companion = std::move(companion);
@@ -197,6 +204,19 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
     }
     plan.outcome = TargetPlan::Outcome::kInstall;
     return plan;
+}
+
+}  // namespace
+
+TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
+                      ScreenSource& screens, const DirectoryIndex& target_listing, const PlanOptions& options) {
+    std::optional<DisplayFiles> files;
+    return PlanTargetWith(
+        number, record, choice, settings, screens,
+        [&](std::vector<std::string>& notes) -> const DisplayFiles& {
+            return files.emplace(Trim(record.target_name), settings, target_listing, notes);
+        },
+        options);
 }
 
 Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options) {
@@ -234,8 +254,16 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
     return plan;
 }
 
+// A target's display files, found once for all the days planned.
+struct TargetPlans::Files {
+    std::vector<std::string> refused;
+    DisplayFiles files;
+};
+
 TargetPlans::TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing)
     : settings_(settings), listing_(std::move(listing)), screens_(settings) {}
+
+TargetPlans::~TargetPlans() = default;
 
 void TargetPlans::RequireTargetDirectory() {
     if (target_dir_found_) return;
@@ -249,7 +277,20 @@ const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, cons
     auto key = std::make_tuple(number, static_cast<int>(choice.kind), choice.title, choice.slot, choice.last_copied);
     auto it = made_.find(key);
     if (it == made_.end())
-        it = made_.emplace(key, PlanTarget(number, record, choice, settings_, screens_, *listing_, options)).first;
+        it = made_.emplace(key, PlanTargetWith(
+                                    number, record, choice, settings_, screens_,
+                                    [&](std::vector<std::string>& notes) -> const DisplayFiles& {
+                                        std::unique_ptr<Files>& made = files_[static_cast<std::size_t>(number - 1)];
+                                        if (!made) {
+                                            std::vector<std::string> refused;
+                                            DisplayFiles files(Trim(record.target_name), settings_, *listing_, refused);
+                                            made = std::make_unique<Files>(Files{std::move(refused), std::move(files)});
+                                        }
+                                        notes.insert(notes.end(), made->refused.begin(), made->refused.end());
+                                        return made->files;
+                                    },
+                                    options))
+                 .first;
     return it->second;
 }
 

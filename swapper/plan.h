@@ -122,6 +122,11 @@ struct PlanOptions {
     // Look up every screen a Random target may get, not only the one drawn (for reports; the
     // nightly run does not need it).
     bool locate_random_options = false;
+    // Make each archive screen with a clear-screen line as it is written, as the run does before
+    // it changes anything. A report of where the screens come from (a check of many nights) can
+    // leave that to ContentOf: it cannot fail. A loose screen is still read, as that can. A plan
+    // made without is never applied.
+    bool written_bytes = true;
 };
 
 // Plans the night of `today` in working directory `dir`, the random draws taken from `random`.
@@ -143,6 +148,7 @@ class TargetPlans {
   public:
     // `settings` must outlive this; `listing` is the Target directory as read (TargetListing).
     TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing);
+    ~TargetPlans();
     const std::shared_ptr<const DirectoryIndex>& listing() const { return listing_; }
     // The plan kept for the target's choice; its own choice is that of the first night it was
     // made for (the night's is in NightPlan::choices). It stays while this lives.
@@ -157,6 +163,8 @@ class TargetPlans {
     ScreenSource screens_;
     bool target_dir_found_ = false;
     std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
+    struct Files;
+    std::array<std::unique_ptr<Files>, kTargetCount> files_;  // by target, when first needed
 };
 
 // One night of many planned from the same files (a check of a year), as MakePlan would plan it,

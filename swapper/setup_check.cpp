@@ -408,7 +408,8 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
             dated = &year.On(night);
             for (const DatedHoliday& h : *dated) dated_records.insert(h.record_number);
         }
-        PlanNight(plan, in, dated, plans, night, random, PlanOptions{.locate_random_options = true});
+        PlanNight(plan, in, dated, plans, night, random,
+                  PlanOptions{.locate_random_options = true, .written_bytes = false});
         CheckNight(plan, in.settings, found, with_header);
         if (!plan.failure)  // the next night starts where this one left off
             for (std::size_t t = 0; t < plan.records.size(); ++t)
