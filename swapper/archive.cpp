@@ -13,7 +13,6 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -37,15 +36,18 @@ std::string ZipErrorText(int code) {
 // libzip turns the DOS time of every entry into a time_t with mktime while it reads the central
 // directory, and glibc looks at /etc/localtime again on every mktime unless TZ is set: with
 // 20,000 entries that is 20,000 system calls. The run never uses those times, so the zone is
-// pinned to UTC while the archive is opened, and put back afterwards.
+// pinned to UTC while the archive is opened, and put back afterwards. Within an outer one (entries
+// read ahead on other threads, which must not see the environment change) it does nothing.
 class UtcWhileOpening {
   public:
     UtcWhileOpening() {
+        if (depth_++ > 0) return;
         if (const char* tz = std::getenv("TZ")) saved_ = tz;
         ::setenv("TZ", "UTC0", 1);
         ::tzset();
     }
     ~UtcWhileOpening() {
+        if (--depth_ > 0) return;
         if (saved_) {
             ::setenv("TZ", saved_->c_str(), 1);
         } else {
@@ -57,6 +59,7 @@ class UtcWhileOpening {
     UtcWhileOpening& operator=(const UtcWhileOpening&) = delete;
 
   private:
+    static inline int depth_ = 0;  // only ever made on the thread that owns the archive
     std::optional<std::string> saved_;
 };
 
@@ -220,53 +223,86 @@ bool ScreenArchive::FetchAlone(std::size_t index, Entry& entry) const {
     return true;
 }
 
+bool ScreenArchive::FetchAlone(std::string_view name, Entry& entry, std::optional<std::size_t>& index) const {
+    index = index_.Find(name);
+    if (!index) return true;
+    entry.name = std::string(index_.name(*index));
+    return FetchAlone(*index, entry);
+}
+
 ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     Entry entry;
-    std::optional<std::size_t> index = index_.Find(name);
-    if (!index) return entry;
-    entry.name = std::string(index_.name(*index));
-    if (!FetchAlone(*index, entry)) ReadEntry(Whole(), *index, entry);
+    std::optional<std::size_t> index;
+    if (!FetchAlone(name, entry, index)) ReadEntry(Whole(), *index, entry);
     return entry;
 }
 
 std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names, unsigned threads) {
+    ReadAhead ahead(*this, names, threads);
     std::vector<Entry> entries(names.size());
-    std::vector<std::optional<std::size_t>> indexes(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        indexes[i] = index_.Find(names[i]);
-        if (indexes[i]) entries[i].name = std::string(index_.name(*indexes[i]));
-    }
-    // Each entry is claimed by one thread; what the quick reader cannot hand over is read from
-    // the whole archive afterwards, on this thread.
-    std::vector<char> alone(names.size(), 0);
-    std::atomic<std::size_t> next{0};
-    std::mutex failed_lock;
-    std::exception_ptr failed;  // the first a thread met (out of memory), thrown here
-    auto work = [&] {
-        try {
-            for (std::size_t i; (i = next.fetch_add(1)) < names.size();)
-                if (indexes[i]) alone[i] = FetchAlone(*indexes[i], entries[i]) ? 1 : 0;
-        } catch (...) {
-            next = names.size();
-            const std::lock_guard<std::mutex> hold(failed_lock);
-            if (!failed) failed = std::current_exception();
-        }
-    };
-    {
-        UtcWhileOpening utc;  // once for every entry, before any thread starts
-        std::vector<std::thread> pool;
-        try {
-            for (unsigned t = 1; t < threads && t < names.size(); ++t) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: those started and this one do the rest.
-        }
-        work();
-        for (std::thread& t : pool) t.join();
-    }
-    if (failed) std::rethrow_exception(failed);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (indexes[i] && !alone[i]) ReadEntry(Whole(), *indexes[i], entries[i]);
+    for (std::size_t i = 0; i < names.size(); ++i) entries[i] = ahead.Take(i);
     return entries;
+}
+
+struct ScreenArchive::ReadAhead::Slot {
+    enum : int { kFree, kBegun, kDone };
+    std::atomic<int> state{kFree};
+    Entry entry;
+    bool alone = false;  // else read from the whole archive when taken
+    std::optional<std::size_t> index;
+    std::exception_ptr failed;
+};
+
+ScreenArchive::ReadAhead::ReadAhead(ScreenArchive& archive, std::vector<std::string> names, unsigned threads)
+    : archive_(archive), names_(std::move(names)), slots_(std::make_unique<Slot[]>(names_.size())) {
+    if (names_.empty()) return;
+    utc_ = std::make_shared<UtcWhileOpening>();  // once for every entry, before any thread starts
+    try {
+        for (unsigned t = 1; t < threads && t < names_.size(); ++t) threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: those started and the caller do the rest.
+    }
+}
+
+ScreenArchive::ReadAhead::~ReadAhead() {
+    next_ = names_.size();
+    for (std::thread& t : threads_) t.join();
+}
+
+void ScreenArchive::ReadAhead::Unpack(Slot& slot, const std::string& name) const {
+    try {
+        slot.alone = archive_.FetchAlone(name, slot.entry, slot.index);
+    } catch (...) {
+        slot.failed = std::current_exception();
+    }
+}
+
+// A thread's share: the next entry nobody has begun, until none is left.
+void ScreenArchive::ReadAhead::Work() {
+    for (std::size_t i; (i = next_.fetch_add(1)) < names_.size();) {
+        Slot& slot = slots_[i];
+        int state = Slot::kFree;
+        if (!slot.state.compare_exchange_strong(state, Slot::kBegun)) continue;  // taken already
+        Unpack(slot, names_[i]);
+        const bool failed = slot.failed != nullptr;
+        slot.state.store(Slot::kDone, std::memory_order_release);
+        slot.state.notify_all();
+        if (failed) return;  // out of memory: what is left is unpacked when taken
+    }
+}
+
+ScreenArchive::Entry ScreenArchive::ReadAhead::Take(std::size_t i) {
+    Slot& slot = slots_[i];
+    int state = Slot::kFree;
+    if (slot.state.compare_exchange_strong(state, Slot::kBegun)) {
+        Unpack(slot, names_[i]);
+    } else {
+        while ((state = slot.state.load(std::memory_order_acquire)) != Slot::kDone) slot.state.wait(state);
+    }
+    slot.state.store(Slot::kDone, std::memory_order_relaxed);
+    if (slot.failed) std::rethrow_exception(slot.failed);
+    if (!slot.alone) ReadEntry(archive_.Whole(), *slot.index, slot.entry);
+    return std::move(slot.entry);
 }
 
 }  // namespace orb::swapper

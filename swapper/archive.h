@@ -8,11 +8,14 @@
 // archive the quick reader does not take, or an entry it does not, is left to libzip whole.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "swapper/entry_index.h"
@@ -57,11 +60,42 @@ class ScreenArchive {
     // threads at once, each with libzip objects of its own (for planning many days at once).
     std::vector<Entry> FetchAll(const std::vector<std::string>& names, unsigned threads);
 
+    // The entries of `names` unpacked ahead of need on up to `threads` - 1 threads of its own,
+    // in that order, while the caller goes on; Take gets each when it is needed. The archive
+    // must outlive it.
+    class ReadAhead {
+      public:
+        ReadAhead(ScreenArchive& archive, std::vector<std::string> names, unsigned threads);
+        ~ReadAhead();  // what the threads have not begun is left undone
+        ReadAhead(const ReadAhead&) = delete;
+        ReadAhead& operator=(const ReadAhead&) = delete;
+
+        // Fetch(names[i]), once for each i: unpacked here when no thread has begun it, else
+        // waited for. What a thread met (out of memory) is thrown here.
+        Entry Take(std::size_t i);
+
+      private:
+        struct Slot;
+        void Work();
+        void Unpack(Slot& slot, const std::string& name) const;
+
+        ScreenArchive& archive_;
+        std::vector<std::string> names_;
+        std::unique_ptr<Slot[]> slots_;
+        std::atomic<std::size_t> next_{0};
+        std::shared_ptr<void> utc_;  // the time zone pinned while the threads run
+        std::vector<std::thread> threads_;
+    };
+
     std::size_t entry_count() const { return index_.size(); }
     // Whether the quick reader took the archive (kLibzip asked for, or refused, it did not).
     bool read_quickly() const { return directory_.has_value(); }
 
   private:
+    // Entry `name` as far as it can be fetched on any thread, several at once: false when it is
+    // to be read from the whole archive (entry `*index`, on one thread).
+    bool FetchAlone(std::string_view name, Entry& entry, std::optional<std::size_t>& index) const;
+
     // Entry `index` read through a single-entry archive of its own; false (entry untouched) when
     // the quick reader cannot hand it over and it is left to the whole archive. Safe to call on
     // several threads at once.

@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <set>
 
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -69,31 +68,30 @@ void ScreenSource::Require() {
 
 ScreenLookup ScreenSource::Find(std::string_view title) {
     Require();
-    if (remember_) {
-        auto it = remembered_.find(title);
-        if (it == remembered_.end()) {
-            remember_ = false;
-            it = remembered_.emplace(std::string(title), Find(title)).first;
-            remember_ = true;
+    if (!remember_) return FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
+    auto it = remembered_.find(title);
+    if (it == remembered_.end()) {
+        ScreenArchive::Entry entry;
+        if (auto ahead = ahead_index_.find(title); ahead != ahead_index_.end()) {
+            entry = ahead_->Take(ahead->second);
+        } else if (archive_) {
+            entry = archive_->Fetch(title);
         }
-        return it->second;
+        it = remembered_.emplace(std::string(title), FromArchive(title, std::move(entry))).first;
     }
-    return FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
+    return it->second;
 }
 
 void ScreenSource::FindAhead(const std::vector<std::string>& titles) {
     Require();
-    if (!remember_) return;
+    if (!remember_ || !archive_) return;
     std::vector<std::string> wanted;
-    std::set<std::string_view> taken;
     for (const std::string& title : titles)
-        if (remembered_.count(title) == 0 && taken.insert(title).second) wanted.push_back(title);
-    // A few threads are enough to hide the unpacking; more only cost their start.
+        if (remembered_.count(title) == 0 && ahead_index_.emplace(title, wanted.size()).second)
+            wanted.push_back(title);
+    // A few threads are enough to keep ahead of the planning; more only cost their start.
     constexpr unsigned kThreads = 4;
-    std::vector<ScreenArchive::Entry> entries = archive_ ? archive_->FetchAll(wanted, kThreads)
-                                                         : std::vector<ScreenArchive::Entry>(wanted.size());
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        remembered_.emplace(wanted[i], FromArchive(wanted[i], std::move(entries[i])));
+    ahead_ = std::make_unique<ScreenArchive::ReadAhead>(*archive_, std::move(wanted), kThreads);
 }
 
 ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {

@@ -56,8 +56,8 @@ class ScreenSource {
     // looking again (for planning many days from the same files).
     void RememberLookups() { remember_ = true; }
 
-    // With lookups remembered: looks up every one of `titles` at once, their archive entries
-    // unpacked on a few threads, so that Find answers them from what is kept.
+    // With lookups remembered: the archive entries of `titles`, in the order they will be looked
+    // up, are unpacked ahead on a few threads while the caller goes on. Once.
     void FindAhead(const std::vector<std::string>& titles);
 
     // The screen's bytes: the archive entry's, or the loose file's as read now.
@@ -75,6 +75,8 @@ class ScreenSource {
     std::unique_ptr<ScreenArchive> archive_;
     bool remember_ = false;
     std::map<std::string, ScreenLookup, std::less<>> remembered_;
+    std::unique_ptr<ScreenArchive::ReadAhead> ahead_;           // stopped before the archive closes
+    std::map<std::string, std::size_t, std::less<>> ahead_index_;  // title: its place in ahead_
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.

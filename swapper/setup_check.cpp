@@ -317,17 +317,21 @@ struct DatedYear {
     }
 };
 
-// Every screen title the nights of [from, end) look up, with their graphic companions: found by
-// making each night's choices alone, which depend on the records, the holidays and the random
-// draws (taken from a copy of the sequence the planning uses) but never on what is found.
+// Every screen title the nights of [from, end) look up, with their graphic companions, in the
+// order the nights first look them up: found by making each night's choices alone, which depend
+// on the records, the holidays and the random draws (taken from a copy of the sequence the
+// planning uses) but never on what is found.
 std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, DatedYear>& years, Date from,
                                      Date end, RandomSequence random) {
     std::set<std::string> named;
+    std::vector<std::string> in_order;
     auto add = [&](const std::string& stored) {
-        const std::string title = Trim(stored);
+        std::string title = Trim(stored);
         if (title.empty() || !IsPlainFileName(title) || !named.insert(title).second) return;
-        if (std::optional<std::string> companion = CompanionName(title, in.settings))
-            if (IsPlainFileName(*companion)) named.insert(std::move(*companion));
+        std::optional<std::string> companion = CompanionName(title, in.settings);
+        in_order.push_back(std::move(title));
+        if (companion && IsPlainFileName(*companion) && named.insert(*companion).second)
+            in_order.push_back(std::move(*companion));
     };
     if (in.file.active_count == 0) return {};
     // A random rotation looks up every screen it may get.
@@ -362,7 +366,7 @@ std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, D
         for (std::size_t t = 0; t < records.size(); ++t)
             if (named_target[t]) add(choices[t].title);
     }
-    return std::vector<std::string>(named.begin(), named.end());
+    return in_order;
 }
 
 // The twelve months of nights from `from`, planned with the files read once.
