@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 #include <new>
 #include <set>
+#include <system_error>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -369,21 +371,23 @@ std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, D
     return in_order;
 }
 
-// The twelve months of nights from `from`, planned with the files read once.
-void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Findings& found) {
-    Date end{report.from.year + 1, report.from.month, report.from.day};
-    if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
-    if (report.from.year >= kLastCalendarYear) end = {kLastCalendarYear + 1, 1, 1};
-    ScreenSource& screens = plans.screens();
-    RandomSequence random(SystemRandomSeed());
+// What the nights of twelve months from `from` need before they are planned, which the archive
+// is not: the holidays of each year they reach, dated, and the screens they name.
+struct NightsAhead {
+    Date end;  // the first night not planned
     std::map<int, DatedYear> years;
-    std::set<int> dated_records;  // records that date in the nights planned
-    std::set<std::string> with_header;
-    NightPlan plan;
-    const bool flagged = in.file.flagged_count > 0 && in.holidays;
-    if (flagged)
-        for (Date night = report.from; Before(night, end); night = NextDay(night)) {
-            auto [it, added] = years.try_emplace(night.year);
+    std::vector<std::string> titles;
+};
+
+NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence& random) {
+    NightsAhead ahead;
+    Date& end = ahead.end;
+    end = {from.year + 1, from.month, from.day};
+    if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
+    if (from.year >= kLastCalendarYear) end = {kLastCalendarYear + 1, 1, 1};
+    if (in.file.flagged_count > 0 && in.holidays)
+        for (Date night = from; Before(night, end); night = NextDay(night)) {
+            auto [it, added] = ahead.years.try_emplace(night.year);
             if (!added) continue;
             try {
                 it->second.lists = DateHolidays(night.year, *in.holidays);
@@ -392,8 +396,23 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, CheckReport& report, Finding
                 it->second.failure = FailureText(f);
             }
         }
-    // Each screen a night names is unpacked once, all of them together.
-    screens.FindAhead(TitlesNamed(in, years, report.from, end, random));
+    ahead.titles = TitlesNamed(in, ahead.years, from, end, random);
+    return ahead;
+}
+
+// The nights `ahead` was made for, planned with the files read once, the random draws taken from
+// `random` (the sequence `ahead` copied).
+void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSequence& random, CheckReport& report,
+                Findings& found) {
+    const Date end = ahead.end;
+    std::map<int, DatedYear>& years = ahead.years;
+    ScreenSource& screens = plans.screens();
+    std::set<int> dated_records;  // records that date in the nights planned
+    std::set<std::string> with_header;
+    NightPlan plan;
+    const bool flagged = in.file.flagged_count > 0 && in.holidays;
+    // Each screen a night names is unpacked once, ahead of the night that first needs it.
+    screens.FindAhead(ahead.titles);
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
@@ -474,9 +493,17 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
             } else if (runs) {
                 try {
                     TargetPlans plans(in.settings, listing);
+                    RandomSequence random(SystemRandomSeed());
+                    // Made on a thread of its own while the archive is opened and indexed.
+                    std::future<NightsAhead> ahead;
+                    try {
+                        ahead = std::async(std::launch::async, PrepareNights, std::cref(in), report.from, random);
+                    } catch (const std::system_error&) {
+                        ahead = std::async(std::launch::deferred, PrepareNights, std::cref(in), report.from, random);
+                    }
                     plans.screens().Require();
                     plans.screens().RememberLookups();
-                    PlanNights(in, plans, report, found);
+                    PlanNights(in, plans, ahead.get(), random, report, found);
                 } catch (const Failure& f) {
                     const bool archive = !Trim(in.settings.record.archive_file).empty() &&
                                          f.number() != failure::kPathNotFound;
