@@ -25,6 +25,11 @@ namespace {
 // entry packed larger than this is left to libzip, which still stops at kMaxEntrySize unpacked.
 constexpr std::uint64_t kMaxPackedSize = ScreenArchive::kMaxEntrySize + ScreenArchive::kMaxEntrySize / 8;
 
+// Entries read ahead go to libzip this many at a time as one archive, those packed larger than
+// kMaxTogether one by one.
+constexpr std::size_t kTogether = 16;
+constexpr std::uint64_t kMaxTogether = 256 * 1024;
+
 std::string ZipErrorText(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -223,22 +228,17 @@ bool ScreenArchive::FetchAlone(std::size_t index, Entry& entry) const {
     return true;
 }
 
-bool ScreenArchive::FetchAlone(std::string_view name, Entry& entry, std::optional<std::size_t>& index) const {
-    index = index_.Find(name);
-    if (!index) return true;
-    entry.name = std::string(index_.name(*index));
-    return FetchAlone(*index, entry);
-}
-
 ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     Entry entry;
-    std::optional<std::size_t> index;
-    if (!FetchAlone(name, entry, index)) ReadEntry(Whole(), *index, entry);
+    std::optional<std::size_t> index = index_.Find(name);
+    if (!index) return entry;
+    entry.name = std::string(index_.name(*index));
+    if (!FetchAlone(*index, entry)) ReadEntry(Whole(), *index, entry);
     return entry;
 }
 
-std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names, unsigned threads) {
-    ReadAhead ahead(*this, names, threads);
+std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names) {
+    ReadAhead ahead(*this, names);
     std::vector<Entry> entries(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) entries[i] = ahead.Take(i);
     return entries;
@@ -248,46 +248,82 @@ struct ScreenArchive::ReadAhead::Slot {
     enum : int { kFree, kBegun, kDone };
     std::atomic<int> state{kFree};
     Entry entry;
-    bool alone = false;  // else read from the whole archive when taken
     std::optional<std::size_t> index;
+    bool alone = false;  // else read from the whole archive when taken
     std::exception_ptr failed;
 };
 
-ScreenArchive::ReadAhead::ReadAhead(ScreenArchive& archive, std::vector<std::string> names, unsigned threads)
+ScreenArchive::ReadAhead::ReadAhead(ScreenArchive& archive, std::vector<std::string> names)
     : archive_(archive), names_(std::move(names)), slots_(std::make_unique<Slot[]>(names_.size())) {
     if (names_.empty()) return;
-    utc_ = std::make_shared<UtcWhileOpening>();  // once for every entry, before any thread starts
+    utc_ = std::make_shared<UtcWhileOpening>();  // once for every entry, before the thread starts
     try {
-        for (unsigned t = 1; t < threads && t < names_.size(); ++t) threads_.emplace_back([this] { Work(); });
+        worker_ = std::thread([this] { Work(); });
     } catch (const std::system_error&) {
-        // No more threads to be had: those started and the caller do the rest.
+        // No thread to be had: Take does it all.
     }
 }
 
 ScreenArchive::ReadAhead::~ReadAhead() {
     next_ = names_.size();
-    for (std::thread& t : threads_) t.join();
+    if (worker_.joinable()) worker_.join();
 }
 
-void ScreenArchive::ReadAhead::Unpack(Slot& slot, const std::string& name) const {
+void ScreenArchive::ReadAhead::Unpack(std::span<const std::size_t> which) const {
+    const ScreenArchive& archive = archive_;
+    std::vector<std::size_t> together;  // the slots given to libzip as one archive
+    std::vector<std::size_t> entries;
     try {
-        slot.alone = archive_.FetchAlone(name, slot.entry, slot.index);
+        for (std::size_t i : which) {
+            Slot& slot = slots_[i];
+            slot.index = archive.index_.Find(names_[i]);
+            if (!slot.index) {
+                slot.alone = true;
+                continue;
+            }
+            slot.entry.name = std::string(archive.index_.name(*slot.index));
+            // A large entry is taken alone, so that no archive made here grows large.
+            if (!archive.directory_ || archive.directory_->entry(*slot.index).size > kMaxEntrySize) continue;
+            if (archive.directory_->entry(*slot.index).compressed_size > kMaxTogether) {
+                slot.alone = archive.FetchAlone(*slot.index, slot.entry);
+                continue;
+            }
+            together.push_back(i);
+            entries.push_back(*slot.index);
+        }
+        if (together.empty()) return;
+        std::vector<std::optional<std::size_t>> placed;
+        std::optional<std::vector<std::uint8_t>> many =
+            archive.directory_->ManyEntryArchive(archive.fd_, entries, kMaxPackedSize, placed);
+        auto opened = many ? OpenInMemory(*many) : nullptr;
+        for (std::size_t k = 0; k < together.size(); ++k) {
+            Slot& slot = slots_[together[k]];
+            if (opened && placed[k]) {
+                ReadEntry(opened.get(), *placed[k], slot.entry);
+                slot.alone = true;
+            } else {
+                slot.alone = archive.FetchAlone(*slot.index, slot.entry);
+            }
+        }
     } catch (...) {
-        slot.failed = std::current_exception();
+        for (std::size_t i : which) slots_[i].failed = std::current_exception();
     }
 }
 
-// A thread's share: the next entry nobody has begun, until none is left.
+// The thread's work: the next few entries not begun, until none is left.
 void ScreenArchive::ReadAhead::Work() {
-    for (std::size_t i; (i = next_.fetch_add(1)) < names_.size();) {
-        Slot& slot = slots_[i];
-        int state = Slot::kFree;
-        if (!slot.state.compare_exchange_strong(state, Slot::kBegun)) continue;  // taken already
-        Unpack(slot, names_[i]);
-        const bool failed = slot.failed != nullptr;
-        slot.state.store(Slot::kDone, std::memory_order_release);
-        slot.state.notify_all();
-        if (failed) return;  // out of memory: what is left is unpacked when taken
+    for (std::size_t first; (first = next_.fetch_add(kTogether)) < names_.size();) {
+        std::vector<std::size_t> mine;
+        for (std::size_t i = first; i < names_.size() && i < first + kTogether; ++i) {
+            int state = Slot::kFree;
+            if (slots_[i].state.compare_exchange_strong(state, Slot::kBegun)) mine.push_back(i);
+        }
+        Unpack(mine);
+        for (std::size_t i : mine) {
+            slots_[i].state.store(Slot::kDone, std::memory_order_release);
+            slots_[i].state.notify_all();
+        }
+        if (!mine.empty() && slots_[mine.front()].failed) return;  // out of memory: the rest when taken
     }
 }
 
@@ -295,13 +331,13 @@ ScreenArchive::Entry ScreenArchive::ReadAhead::Take(std::size_t i) {
     Slot& slot = slots_[i];
     int state = Slot::kFree;
     if (slot.state.compare_exchange_strong(state, Slot::kBegun)) {
-        Unpack(slot, names_[i]);
+        Unpack(std::span(&i, 1));
+        slot.state.store(Slot::kDone, std::memory_order_relaxed);
     } else {
         while ((state = slot.state.load(std::memory_order_acquire)) != Slot::kDone) slot.state.wait(state);
     }
-    slot.state.store(Slot::kDone, std::memory_order_relaxed);
     if (slot.failed) std::rethrow_exception(slot.failed);
-    if (!slot.alone) ReadEntry(archive_.Whole(), *slot.index, slot.entry);
+    if (slot.index && !slot.alone) ReadEntry(archive_.Whole(), *slot.index, slot.entry);
     return std::move(slot.entry);
 }
 

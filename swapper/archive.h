@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -56,35 +57,37 @@ class ScreenArchive {
     // libzip cannot unpack, damaged ones and oversized ones come back unusable.
     Entry Fetch(std::string_view name);
 
-    // Fetch for each of `names`, in that order; the entries are unpacked on up to `threads`
-    // threads at once, each with libzip objects of its own (for planning many days at once).
-    std::vector<Entry> FetchAll(const std::vector<std::string>& names, unsigned threads);
+    // Fetch for each of `names`, in that order (for planning many days at once).
+    std::vector<Entry> FetchAll(const std::vector<std::string>& names);
 
-    // The entries of `names` unpacked ahead of need on up to `threads` - 1 threads of its own,
-    // in that order, while the caller goes on; Take gets each when it is needed. The archive
-    // must outlive it.
+    // The entries of `names` unpacked ahead of need, in that order, on a thread of its own while
+    // the caller goes on; Take gets each when it is needed. The entries that lie near each other
+    // in the file are read in one go, and those the quick reader hands over a few at a time to
+    // libzip as one archive. One thread is enough: each entry's dates go through the C library's
+    // time zone lock, on which more threads only wait. The archive must outlive it.
     class ReadAhead {
       public:
-        ReadAhead(ScreenArchive& archive, std::vector<std::string> names, unsigned threads);
-        ~ReadAhead();  // what the threads have not begun is left undone
+        ReadAhead(ScreenArchive& archive, std::vector<std::string> names);
+        ~ReadAhead();  // what the thread has not begun is left undone
         ReadAhead(const ReadAhead&) = delete;
         ReadAhead& operator=(const ReadAhead&) = delete;
 
-        // Fetch(names[i]), once for each i: unpacked here when no thread has begun it, else
-        // waited for. What a thread met (out of memory) is thrown here.
+        // Fetch(names[i]), once for each i: unpacked here when the thread has not begun it, else
+        // waited for. What the thread met (out of memory) is thrown here.
         Entry Take(std::size_t i);
 
       private:
         struct Slot;
         void Work();
-        void Unpack(Slot& slot, const std::string& name) const;
+        // The entries of names_[i] for each of `which`, as far as they can be fetched on any thread.
+        void Unpack(std::span<const std::size_t> which) const;
 
         ScreenArchive& archive_;
         std::vector<std::string> names_;
         std::unique_ptr<Slot[]> slots_;
         std::atomic<std::size_t> next_{0};
-        std::shared_ptr<void> utc_;  // the time zone pinned while the threads run
-        std::vector<std::thread> threads_;
+        std::shared_ptr<void> utc_;  // the time zone pinned while the thread runs
+        std::thread worker_;         // none when it could not be started
     };
 
     std::size_t entry_count() const { return index_.size(); }
@@ -92,10 +95,6 @@ class ScreenArchive {
     bool read_quickly() const { return directory_.has_value(); }
 
   private:
-    // Entry `name` as far as it can be fetched on any thread, several at once: false when it is
-    // to be read from the whole archive (entry `*index`, on one thread).
-    bool FetchAlone(std::string_view name, Entry& entry, std::optional<std::size_t>& index) const;
-
     // Entry `index` read through a single-entry archive of its own; false (entry untouched) when
     // the quick reader cannot hand it over and it is left to the whole archive. Safe to call on
     // several threads at once.

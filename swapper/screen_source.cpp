@@ -89,9 +89,7 @@ void ScreenSource::FindAhead(const std::vector<std::string>& titles) {
     for (const std::string& title : titles)
         if (remembered_.count(title) == 0 && ahead_index_.emplace(title, wanted.size()).second)
             wanted.push_back(title);
-    // A few threads are enough to keep ahead of the planning; more only cost their start.
-    constexpr unsigned kThreads = 4;
-    ahead_ = std::make_unique<ScreenArchive::ReadAhead>(*archive_, std::move(wanted), kThreads);
+    ahead_ = std::make_unique<ScreenArchive::ReadAhead>(*archive_, std::move(wanted));
 }
 
 ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {

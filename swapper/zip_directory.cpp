@@ -22,6 +22,11 @@ constexpr std::uint32_t kCentralSignature = 0x02014b50;
 constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 
+// Entries put in one archive together are read in one go when they lie this close, as long as the
+// read stays this short.
+constexpr std::uint64_t kReadGap = 4096;
+constexpr std::uint64_t kMaxRead = 256 * 1024;
+
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagDataDescriptor = 0x0008;
 constexpr std::uint16_t kFlagUtf8 = 0x0800;
@@ -231,56 +236,122 @@ bool ZipDirectory::name_is_utf8(std::size_t entry) const {
 
 std::optional<std::vector<std::uint8_t>> ZipDirectory::SingleEntryArchive(int fd, std::size_t entry,
                                                                           std::uint64_t max_packed) const {
-    if (entry >= records_.size()) return std::nullopt;
-    const ZipDirectoryEntry e = this->entry(entry);
-    if (e.compressed_size > max_packed) return std::nullopt;
+    std::vector<std::optional<std::size_t>> placed;
+    std::optional<std::vector<std::uint8_t>> out = ManyEntryArchive(fd, std::span(&entry, 1), max_packed, placed);
+    if (!out || !placed[0]) return std::nullopt;
+    return out;
+}
 
-    // Where libzip would find the data: after the local header's own name and extra fields.
-    std::uint8_t local[kLocalHeaderSize];
-    if (std::uint64_t{e.local_offset} + kLocalHeaderSize > file_size_) return std::nullopt;
-    if (!ReadAt(fd, e.local_offset, local, sizeof local)) return std::nullopt;
-    if (Get32(local) != kLocalSignature) return std::nullopt;
-    const std::uint64_t data_offset =
-        std::uint64_t{e.local_offset} + kLocalHeaderSize + Get16(local + 26) + Get16(local + 28);
-    if (data_offset > file_size_ || e.compressed_size > file_size_ - data_offset) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> ZipDirectory::ManyEntryArchive(
+    int fd, std::span<const std::size_t> entries, std::uint64_t max_packed,
+    std::vector<std::optional<std::size_t>>& placed) const {
+    placed.assign(entries.size(), std::nullopt);
+    if (entries.size() > 0xFFFF) return std::nullopt;
 
-    const std::uint8_t* record = central_.get() + records_[entry];
-    const std::size_t name_size = e.name.size();
-    const std::size_t data_at = kLocalHeaderSize + name_size;
-    const std::size_t record_at = data_at + e.compressed_size;
-    const std::size_t end_at = record_at + e.record_size;
-    std::vector<std::uint8_t> out(end_at + kEndRecordSize);
-    const std::uint16_t flags = static_cast<std::uint16_t>(e.flags & ~kFlagDataDescriptor);
+    // The file read in spans, each the local headers and data of entries lying close together,
+    // their local name and extra fields taken to be as long as in the central record.
+    struct Span {
+        std::uint64_t from = 0, to = 0;
+        std::size_t at = 0;  // in `read`
+        bool read = false;
+    };
+    constexpr std::size_t kNone = SIZE_MAX;
+    std::vector<Span> spans;
+    std::vector<std::size_t> span_of(entries.size(), kNone);
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i] < records_.size()) order.push_back(i);
+    auto local_offset = [&](std::size_t i) { return Get32(central_.get() + records_[entries[i]] + 42); };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return local_offset(a) < local_offset(b); });
+    for (std::size_t i : order) {
+        const ZipDirectoryEntry e = entry(entries[i]);
+        if (e.compressed_size > max_packed || std::uint64_t{e.local_offset} + kLocalHeaderSize > file_size_) continue;
+        const std::uint8_t* record = central_.get() + records_[entries[i]];
+        const std::uint64_t from = e.local_offset;
+        const std::uint64_t to = std::min<std::uint64_t>(
+            file_size_, from + kLocalHeaderSize + e.name.size() + Get16(record + 30) + e.compressed_size);
+        if (spans.empty() || from > spans.back().to + kReadGap || to - spans.back().from > kMaxRead) {
+            spans.push_back({from, to});
+        } else {
+            spans.back().to = std::max(spans.back().to, to);
+        }
+        span_of[i] = spans.size() - 1;
+    }
+    std::size_t total = 0;
+    for (Span& s : spans) {
+        s.at = total;
+        total += static_cast<std::size_t>(s.to - s.from);
+    }
+    std::vector<std::uint8_t> read(total);
+    for (Span& s : spans) s.read = ReadAt(fd, s.from, read.data() + s.at, static_cast<std::size_t>(s.to - s.from));
 
-    std::uint8_t* p = out.data();
-    Put32(p, kLocalSignature);
-    std::memcpy(p + 4, record + 6, 2);  // version needed
-    Put16(p + 6, flags);
-    Put16(p + 8, e.method);
-    std::memcpy(p + 10, record + 12, 4);  // time and date
-    Put32(p + 14, e.crc);
-    Put32(p + 18, e.compressed_size);
-    Put32(p + 22, e.size);
-    Put16(p + 26, static_cast<std::uint16_t>(name_size));
-    Put16(p + 28, 0);
-    std::memcpy(p + kLocalHeaderSize, e.name.data(), name_size);
-    if (!ReadAt(fd, data_offset, p + data_at, e.compressed_size)) return std::nullopt;
+    // Each entry as SingleEntryArchive describes it, the records after them all.
+    std::vector<std::uint8_t> out, central;
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (span_of[i] == kNone || !spans[span_of[i]].read) continue;
+        const Span& s = spans[span_of[i]];
+        const ZipDirectoryEntry e = entry(entries[i]);
+        // Where libzip would find the data: after the local header's own name and extra fields.
+        const std::uint8_t* local = read.data() + s.at + (e.local_offset - s.from);
+        if (Get32(local) != kLocalSignature) continue;
+        const std::uint64_t data_offset =
+            std::uint64_t{e.local_offset} + kLocalHeaderSize + Get16(local + 26) + Get16(local + 28);
+        if (data_offset > file_size_ || e.compressed_size > file_size_ - data_offset) continue;
 
-    std::memcpy(p + record_at, record, e.record_size);
-    Put16(p + record_at + 8, flags);
-    Put32(p + record_at + 42, 0);  // the local header now starts the archive
+        const std::uint8_t* record = central_.get() + records_[entries[i]];
+        const std::size_t name_size = e.name.size();
+        const std::size_t local_at = out.size();
+        if (local_at > UINT32_MAX - kLocalHeaderSize - name_size - e.compressed_size) break;
+        const std::uint16_t flags = static_cast<std::uint16_t>(e.flags & ~kFlagDataDescriptor);
+        out.resize(local_at + kLocalHeaderSize + name_size + e.compressed_size);
+        std::uint8_t* p = out.data() + local_at;
+        Put32(p, kLocalSignature);
+        std::memcpy(p + 4, record + 6, 2);  // version needed
+        Put16(p + 6, flags);
+        Put16(p + 8, e.method);
+        std::memcpy(p + 10, record + 12, 4);  // time and date
+        Put32(p + 14, e.crc);
+        Put32(p + 18, e.compressed_size);
+        Put32(p + 22, e.size);
+        Put16(p + 26, static_cast<std::uint16_t>(name_size));
+        Put16(p + 28, 0);
+        std::memcpy(p + kLocalHeaderSize, e.name.data(), name_size);
+        std::uint8_t* data = p + kLocalHeaderSize + name_size;
+        if (data_offset + e.compressed_size <= s.to) {
+            std::memcpy(data, read.data() + s.at + (data_offset - s.from), e.compressed_size);
+        } else if (!ReadAt(fd, data_offset, data, e.compressed_size)) {
+            out.resize(local_at);
+            continue;
+        }
 
-    std::uint8_t* end = p + end_at;
-    Put32(end, kEndSignature);
-    Put16(end + 8, 1);
-    Put16(end + 10, 1);
-    Put32(end + 12, e.record_size);
-    Put32(end + 16, static_cast<std::uint32_t>(record_at));
-
-    // The data or the record may hold what libzip would take for another end record.
-    const std::size_t tail_size = std::min(out.size(), kTailSize);
-    if (LoneEndRecord(out.data() + out.size() - tail_size, tail_size) != tail_size - kEndRecordSize)
+        const std::size_t record_at = central.size();
+        central.insert(central.end(), record, record + e.record_size);
+        Put16(central.data() + record_at + 8, flags);
+        Put32(central.data() + record_at + 42, static_cast<std::uint32_t>(local_at));
+        placed[i] = count++;
+    }
+    if (count == 0 || out.size() > UINT32_MAX - central.size()) {
+        placed.assign(entries.size(), std::nullopt);
         return std::nullopt;
+    }
+
+    const std::size_t directory_at = out.size();
+    out.insert(out.end(), central.begin(), central.end());
+    out.resize(out.size() + kEndRecordSize);
+    std::uint8_t* end = out.data() + out.size() - kEndRecordSize;
+    Put32(end, kEndSignature);
+    Put16(end + 8, static_cast<std::uint16_t>(count));
+    Put16(end + 10, static_cast<std::uint16_t>(count));
+    Put32(end + 12, static_cast<std::uint32_t>(central.size()));
+    Put32(end + 16, static_cast<std::uint32_t>(directory_at));
+
+    // The data or the records may hold what libzip would take for another end record.
+    const std::size_t tail_size = std::min(out.size(), kTailSize);
+    if (LoneEndRecord(out.data() + out.size() - tail_size, tail_size) != tail_size - kEndRecordSize) {
+        placed.assign(entries.size(), std::nullopt);
+        return std::nullopt;
+    }
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,15 @@ class ZipDirectory {
     // above `max_packed`: such an entry is left to libzip.
     std::optional<std::vector<std::uint8_t>> SingleEntryArchive(int fd, std::size_t entry,
                                                                 std::uint64_t max_packed) const;
+
+    // Entries `entries` in one archive, each as SingleEntryArchive makes it, the local headers
+    // and data read in as few reads as they lie close together: for libzip to open once and
+    // unpack entry by entry as it would each alone. `placed` gets each one's number in it, or
+    // nothing for one SingleEntryArchive refuses; nothing is made when none is left, or when the
+    // archive as a whole is not one libzip would read so (each is then to be taken alone).
+    std::optional<std::vector<std::uint8_t>> ManyEntryArchive(int fd, std::span<const std::size_t> entries,
+                                                              std::uint64_t max_packed,
+                                                              std::vector<std::optional<std::size_t>>& placed) const;
 
   private:
     ZipDirectory() = default;

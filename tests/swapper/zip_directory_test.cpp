@@ -113,17 +113,17 @@ std::optional<ZipDirectory> ReadDirectory(const std::filesystem::path& file) {
 }
 
 // Everything a run can see of the archive: the failure opening it, or what each fetch brings
-// (fetched one by one, or all at once on `threads` threads).
+// (fetched one by one, or all at once, read ahead).
 std::string Observe(const std::filesystem::path& file, ScreenArchive::Reading reading,
-                    const std::vector<std::string>& names, unsigned threads = 0) {
+                    const std::vector<std::string>& names, bool all_at_once = false) {
     try {
         ScreenArchive archive(file, reading);
         std::string seen = std::to_string(archive.entry_count()) + " entries";
         std::vector<ScreenArchive::Entry> all;
-        if (threads > 0) all = archive.FetchAll(names, threads);
+        if (all_at_once) all = archive.FetchAll(names);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string& name = names[i];
-            ScreenArchive::Entry e = threads > 0 ? std::move(all[i]) : archive.Fetch(name);
+            ScreenArchive::Entry e = all_at_once ? std::move(all[i]) : archive.Fetch(name);
             seen += "\n" + name + ": " + std::to_string(static_cast<int>(e.state)) + " [" + e.name + "] " +
                     e.problem + " " + std::string(e.bytes.begin(), e.bytes.end());
         }
@@ -139,7 +139,7 @@ void ExpectSameBothWays(const std::filesystem::path& file, const std::vector<std
               Observe(file, ScreenArchive::Reading::kLibzip, names))
         << what;
     for (auto reading : {ScreenArchive::Reading::kQuick, ScreenArchive::Reading::kLibzip})
-        EXPECT_EQ(Observe(file, reading, names), Observe(file, reading, names, 3)) << what << ", all at once";
+        EXPECT_EQ(Observe(file, reading, names), Observe(file, reading, names, true)) << what << ", all at once";
 }
 
 TEST(EntryIndexTest, ExactNameFirstThenTheFirstCaseVariantFoldersIgnored) {
