@@ -88,14 +88,21 @@ EntryIndex::EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of
     if (count >= UINT32_MAX / 2) throw std::length_error("too many archive entries");
     // At most three quarters full, so that a chain stays short.
     slots_.resize(std::bit_ceil(count + count / 3 + 1));
+    entry_bits_ = static_cast<unsigned>(std::bit_width(count));
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t entry = 0; entry < count; ++entry) {
         std::string_view base = EntryBaseName(name_of_(entry));
         if (base.empty()) continue;  // a folder
-        std::size_t at = HashOfText(base, [&] { return Encoding(entry); }) & mask;
+        const std::uint32_t hash = HashOfText(base, [&] { return Encoding(entry); });
+        std::size_t at = hash & mask;
         while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = static_cast<std::uint32_t>(entry + 1);
+        slots_[at] = Tag(hash) | static_cast<std::uint32_t>(entry + 1);
     }
+}
+
+std::uint32_t EntryIndex::Tag(std::uint32_t hash) const {
+    // The hash's top bits, above those of the entry number (the table's place comes from the low ones).
+    return entry_bits_ >= 32 ? 0 : (hash >> entry_bits_) << entry_bits_;
 }
 
 std::optional<std::size_t> EntryIndex::Find(std::string_view name) const {
@@ -108,9 +115,14 @@ std::optional<std::size_t> EntryIndex::Find(std::string_view name) const {
         text = NameText(name, NameEncoding::kCp437);
     }
     std::optional<std::size_t> first, exact;
-    // Every entry of the same file name lies in the one run of used slots that starts here.
-    for (std::size_t at = HashOfText(name, [] { return NameEncoding::kCp437; }) & mask; slots_[at] != 0; at = (at + 1) & mask) {
-        std::size_t entry = slots_[at] - 1;
+    const std::uint32_t hash = HashOfText(name, [] { return NameEncoding::kCp437; });
+    const std::uint32_t tag = Tag(hash);
+    const std::uint32_t entry_mask = ~Tag(UINT32_MAX);
+    // Every entry of the same file name lies in the one run of used slots that starts here; only
+    // those of the same tag are read, since every name read is a cache miss on a large archive.
+    for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        if ((slots_[at] & ~entry_mask) != tag) continue;
+        std::size_t entry = (slots_[at] & entry_mask) - 1;
         std::string_view base = EntryBaseName(name_of_(entry));
         bool same_text;
         if (ascii) {

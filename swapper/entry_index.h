@@ -41,11 +41,15 @@ class EntryIndex {
 
   private:
     NameEncoding Encoding(std::size_t entry) const;
+    std::uint32_t Tag(std::uint32_t hash) const;
 
     std::size_t count_ = 0;
     NameOf name_of_;
     EncodingOf encoding_of_;
-    std::vector<std::uint32_t> slots_;  // entry number + 1, 0 when free; open addressing
+    // Entry number + 1 in the low entry_bits_ bits and the top bits of the name's hash above them;
+    // 0 when free. Open addressing.
+    std::vector<std::uint32_t> slots_;
+    unsigned entry_bits_ = 0;
 };
 
 }  // namespace orb::swapper
