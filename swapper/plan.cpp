@@ -271,10 +271,16 @@ void TargetPlans::RequireTargetDirectory() {
     target_dir_found_ = true;
 }
 
+std::size_t TargetPlans::KeyHash::operator()(const Key& key) const {
+    std::size_t hash = std::hash<std::string>()(key.title);
+    for (int part : {key.number, key.kind, key.slot, key.last_copied})
+        hash = (hash ^ static_cast<std::size_t>(part)) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
 const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice,
                                     const PlanOptions& options) {
-    // What a target's plan depends on besides the record, which stays but for Last Copied.
-    auto key = std::make_tuple(number, static_cast<int>(choice.kind), choice.title, choice.slot, choice.last_copied);
+    Key key{number, static_cast<int>(choice.kind), choice.slot, choice.last_copied, choice.title};
     auto it = made_.find(key);
     if (it == made_.end())
         it = made_.emplace(key, PlanTargetWith(

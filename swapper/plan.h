@@ -6,11 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "common/calendar.h"
@@ -162,7 +161,16 @@ class TargetPlans {
     std::shared_ptr<const DirectoryIndex> listing_;
     ScreenSource screens_;
     bool target_dir_found_ = false;
-    std::map<std::tuple<int, int, std::string, int, int>, TargetPlan> made_;
+    // What a target's plan depends on besides the record, which stays but for Last Copied.
+    struct Key {
+        int number, kind, slot, last_copied;
+        std::string title;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    std::unordered_map<Key, TargetPlan, KeyHash> made_;
     struct Files;
     std::array<std::unique_ptr<Files>, kTargetCount> files_;  // by target, when first needed
 };

@@ -8,7 +8,10 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <sstream>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "common/cp437.h"
 #include "common/failure.h"
@@ -75,7 +78,7 @@ class Findings {
 
   private:
     std::vector<CheckProblem> problems_;
-    std::map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t> index_;
 };
 
 std::string TargetLabel(const TargetPlan& t) { return "Target " + std::to_string(t.number) + " " + Printable(t.name); }
@@ -223,9 +226,11 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
             if (h.on_off == 0) check(Trim(h.screen_title), "holiday " + Printable(Trim(h.holiday_name)));
 }
 
-// What one planned night meets.
-void CheckNight(const NightPlan& plan, const SwapSettings& settings, Findings& found,
-                std::set<std::string>& with_header) {
+// What one planned night meets; `where` is WhereScreensAre. `seen` gets each target's plan the
+// nights take, and `with_header` the titles of those that get a clear-screen line, with the
+// screen each is made from.
+void CheckNight(const NightPlan& plan, const std::string& where, Findings& found,
+                std::unordered_set<const TargetPlan*>& seen, std::map<std::string, const Screen*>& with_header) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -238,7 +243,6 @@ void CheckNight(const NightPlan& plan, const SwapSettings& settings, Findings& f
                   night);
         return;
     }
-    const std::string where = WhereScreensAre(settings);
     for (const TodayHoliday& h : plan.today_holidays)
         if (h.target == 0)
             found.Add("holiday_unshown",
@@ -290,7 +294,7 @@ void CheckNight(const NightPlan& plan, const SwapSettings& settings, Findings& f
                           night);
         }
         if (t.outcome != TargetPlan::Outcome::kInstall) continue;
-        if (t.screen->header) with_header.insert(t.title);
+        if (t.screen->header && seen.insert(&t).second) with_header.emplace(t.title, &t.screen->screen);
         if (!t.companion) continue;
         for (const std::string& note : t.companion->lookup.notes)
             found.Add("screen_unusable", note + " (graphic companion of " + Printable(t.title) + ")",
@@ -408,7 +412,9 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
     std::map<int, DatedYear>& years = ahead.years;
     ScreenSource& screens = plans.screens();
     std::set<int> dated_records;  // records that date in the nights planned
-    std::set<std::string> with_header;
+    const std::string where = WhereScreensAre(in.settings);
+    std::unordered_set<const TargetPlan*> seen;
+    std::map<std::string, const Screen*> with_header;
     NightPlan plan;
     const bool flagged = in.file.flagged_count > 0 && in.holidays;
     // Each screen a night names is unpacked once, ahead of the night that first needs it.
@@ -433,7 +439,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
         }
         PlanNight(plan, in, dated, plans, night, random,
                   PlanOptions{.locate_random_options = true, .written_bytes = false});
-        CheckNight(plan, in.settings, found, with_header);
+        CheckNight(plan, where, found, seen, with_header);
         if (!plan.failure)  // the next night starts where this one left off
             for (std::size_t t = 0; t < plan.records.size(); ++t)
                 in.file.targets[t].last_copied = plan.records[t].last_copied;
@@ -455,11 +461,10 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
         }
 
     if (Trim(in.settings.codes.cls).empty()) return;
-    for (const std::string& title : with_header) {
-        const ScreenLookup lookup = screens.Find(title);
-        if (!lookup.screen) continue;
-        if (std::optional<std::string> line =
-                VisibleFirstLine(ScreenSource::Bytes(*lookup.screen), in.settings.bbs_type))
+    for (const auto& [title, screen] : with_header) {
+        // An archive screen's bytes are in the plan; a loose one is read as the run would read it.
+        const std::vector<std::uint8_t> loose = screen->bytes ? std::vector<std::uint8_t>() : ScreenSource::Bytes(*screen);
+        if (std::optional<std::string> line = VisibleFirstLine(screen->bytes ? *screen->bytes : loose, in.settings.bbs_type))
             found.Add("first_line_replaced",
                       Printable(title) + ": its first line (" + *line +
                           ") holds text, which the clear-screen line replaces.",
@@ -575,7 +580,14 @@ int RunCheck(const CommandLine& command, std::ostream& out, Date today, const st
     } catch (const std::bad_alloc&) {
         report.problems.push_back({"run_fails", "Out of memory.", "", std::nullopt, 0});
     }
-    out << (command.json ? CheckJson(report) : (PrintCheck(report, out), std::string()));
+    // Made whole first, then written in one go.
+    std::ostringstream text;
+    if (command.json) {
+        text << CheckJson(report);
+    } else {
+        PrintCheck(report, text);
+    }
+    out << text.view();
     out.flush();
     return report.problems.empty() ? 0 : 1;
 }
