@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -238,39 +237,55 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
 }
 
 std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names) {
-    ReadAhead ahead(*this, names);
+    ReadAhead ahead(1);
+    ahead.Start(*this, names);
     std::vector<Entry> entries(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) entries[i] = ahead.Take(i);
     return entries;
 }
 
 struct ScreenArchive::ReadAhead::Slot {
-    enum : int { kFree, kBegun, kDone };
-    std::atomic<int> state{kFree};
+    enum State { kFree, kBegun, kDone };
+    State state = kFree;
     Entry entry;
     std::optional<std::size_t> index;
     bool alone = false;  // else read from the whole archive when taken
     std::exception_ptr failed;
 };
 
-ScreenArchive::ReadAhead::ReadAhead(ScreenArchive& archive, std::vector<std::string> names)
-    : archive_(archive), names_(std::move(names)), slots_(std::make_unique<Slot[]>(names_.size())) {
-    if (names_.empty()) return;
-    utc_ = std::make_shared<UtcWhileOpening>();  // once for every entry, before the thread starts
+ScreenArchive::ReadAhead::ReadAhead(unsigned threads) {
     try {
-        worker_ = std::thread([this] { Work(); });
+        for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
-        // No thread to be had: Take does it all.
+        // No more threads to be had: those started and Take do it all.
     }
 }
 
 ScreenArchive::ReadAhead::~ReadAhead() {
-    next_ = names_.size();
-    if (worker_.joinable()) worker_.join();
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        stopping_ = true;
+    }
+    started_or_stopping_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void ScreenArchive::ReadAhead::Start(ScreenArchive& archive, std::vector<std::string> names) {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        archive_ = &archive;
+        names_ = std::move(names);
+        slots_ = std::make_unique<Slot[]>(names_.size());
+        // Once for every entry, while the threads still wait: the environment is not theirs to read
+        // while it changes.
+        if (!names_.empty()) utc_ = std::make_shared<UtcWhileOpening>();
+        started_ = true;
+    }
+    started_or_stopping_.notify_all();
 }
 
 void ScreenArchive::ReadAhead::Unpack(std::span<const std::size_t> which) const {
-    const ScreenArchive& archive = archive_;
+    const ScreenArchive& archive = *archive_;
     std::vector<std::size_t> together;  // the slots given to libzip as one archive
     std::vector<std::size_t> entries;
     try {
@@ -310,34 +325,43 @@ void ScreenArchive::ReadAhead::Unpack(std::span<const std::size_t> which) const 
     }
 }
 
-// The thread's work: the next few entries not begun, until none is left.
+// A thread's work: the next few entries nobody has begun, until none is left.
 void ScreenArchive::ReadAhead::Work() {
-    for (std::size_t first; (first = next_.fetch_add(kTogether)) < names_.size();) {
-        std::vector<std::size_t> mine;
-        for (std::size_t i = first; i < names_.size() && i < first + kTogether; ++i) {
-            int state = Slot::kFree;
-            if (slots_[i].state.compare_exchange_strong(state, Slot::kBegun)) mine.push_back(i);
+    std::unique_lock<std::mutex> hold(lock_);
+    started_or_stopping_.wait(hold, [this] { return started_ || stopping_; });
+    std::vector<std::size_t> mine;
+    while (!stopping_ && next_ < names_.size()) {
+        mine.clear();
+        for (; next_ < names_.size() && mine.size() < kTogether; ++next_) {
+            if (slots_[next_].state != Slot::kFree) continue;  // taken already
+            slots_[next_].state = Slot::kBegun;
+            mine.push_back(next_);
         }
+        hold.unlock();
         Unpack(mine);
-        for (std::size_t i : mine) {
-            slots_[i].state.store(Slot::kDone, std::memory_order_release);
-            slots_[i].state.notify_all();
-        }
+        hold.lock();
+        for (std::size_t i : mine) slots_[i].state = Slot::kDone;
+        slot_done_.notify_all();
         if (!mine.empty() && slots_[mine.front()].failed) return;  // out of memory: the rest when taken
     }
 }
 
 ScreenArchive::Entry ScreenArchive::ReadAhead::Take(std::size_t i) {
     Slot& slot = slots_[i];
-    int state = Slot::kFree;
-    if (slot.state.compare_exchange_strong(state, Slot::kBegun)) {
-        Unpack(std::span(&i, 1));
-        slot.state.store(Slot::kDone, std::memory_order_relaxed);
-    } else {
-        while ((state = slot.state.load(std::memory_order_acquire)) != Slot::kDone) slot.state.wait(state);
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (slot.state == Slot::kFree) {
+            slot.state = Slot::kBegun;
+            hold.unlock();
+            Unpack(std::span(&i, 1));
+            hold.lock();
+            slot.state = Slot::kDone;
+        } else {
+            slot_done_.wait(hold, [&] { return slot.state == Slot::kDone; });
+        }
     }
     if (slot.failed) std::rethrow_exception(slot.failed);
-    if (slot.index && !slot.alone) ReadEntry(archive_.Whole(), *slot.index, slot.entry);
+    if (slot.index && !slot.alone) ReadEntry(archive_->Whole(), *slot.index, slot.entry);
     return std::move(slot.entry);
 }
 

@@ -8,10 +8,11 @@
 // archive the quick reader does not take, or an entry it does not, is left to libzip whole.
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,20 +61,24 @@ class ScreenArchive {
     // Fetch for each of `names`, in that order (for planning many days at once).
     std::vector<Entry> FetchAll(const std::vector<std::string>& names);
 
-    // The entries of `names` unpacked ahead of need, in that order, on a thread of its own while
-    // the caller goes on; Take gets each when it is needed. The entries that lie near each other
-    // in the file are read in one go, and those the quick reader hands over a few at a time to
-    // libzip as one archive. One thread is enough: each entry's dates go through the C library's
-    // time zone lock, on which more threads only wait. The archive must outlive it.
+    // Archive entries unpacked ahead of need on threads of its own while the caller goes on; Take
+    // gets each when it is needed. The entries that lie near each other in the file are read in
+    // one go, and those the quick reader hands over go to libzip a few at a time as one archive.
     class ReadAhead {
       public:
-        ReadAhead(ScreenArchive& archive, std::vector<std::string> names);
-        ~ReadAhead();  // what the thread has not begun is left undone
+        // Starts `threads` threads, which wait for Start: made before the archive is opened, their
+        // start (slow on a virtual machine) is over by the time there is work for them.
+        explicit ReadAhead(unsigned threads);
+        ~ReadAhead();  // what the threads have not begun is left undone
         ReadAhead(const ReadAhead&) = delete;
         ReadAhead& operator=(const ReadAhead&) = delete;
 
-        // Fetch(names[i]), once for each i: unpacked here when the thread has not begun it, else
-        // waited for. What the thread met (out of memory) is thrown here.
+        // Once: the threads unpack the entries of `names` of `archive` (which must outlive this),
+        // in that order.
+        void Start(ScreenArchive& archive, std::vector<std::string> names);
+
+        // Fetch(names[i]), once for each i: unpacked here when no thread has begun it, else
+        // waited for. What a thread met (out of memory) is thrown here.
         Entry Take(std::size_t i);
 
       private:
@@ -82,12 +87,17 @@ class ScreenArchive {
         // The entries of names_[i] for each of `which`, as far as they can be fetched on any thread.
         void Unpack(std::span<const std::size_t> which) const;
 
-        ScreenArchive& archive_;
+        ScreenArchive* archive_ = nullptr;
         std::vector<std::string> names_;
         std::unique_ptr<Slot[]> slots_;
-        std::atomic<std::size_t> next_{0};
-        std::shared_ptr<void> utc_;  // the time zone pinned while the thread runs
-        std::thread worker_;         // none when it could not be started
+        std::mutex lock_;  // over what follows, and the slots' states
+        std::condition_variable started_or_stopping_;
+        std::condition_variable slot_done_;
+        bool started_ = false;
+        bool stopping_ = false;
+        std::size_t next_ = 0;       // the first slot no thread has looked at
+        std::shared_ptr<void> utc_;  // the time zone pinned while the threads work
+        std::vector<std::thread> threads_;
     };
 
     std::size_t entry_count() const { return index_.size(); }

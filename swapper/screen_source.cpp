@@ -82,14 +82,15 @@ ScreenLookup ScreenSource::Find(std::string_view title) {
     return it->second;
 }
 
-void ScreenSource::FindAhead(const std::vector<std::string>& titles) {
+void ScreenSource::FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers) {
     Require();
-    if (!remember_ || !archive_) return;
+    if (!remember_ || !archive_ || !readers) return;
     std::vector<std::string> wanted;
     for (const std::string& title : titles)
         if (remembered_.count(title) == 0 && ahead_index_.emplace(title, wanted.size()).second)
             wanted.push_back(title);
-    ahead_ = std::make_unique<ScreenArchive::ReadAhead>(*archive_, std::move(wanted));
+    readers->Start(*archive_, std::move(wanted));
+    ahead_ = std::move(readers);
 }
 
 ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {

@@ -57,8 +57,9 @@ class ScreenSource {
     void RememberLookups() { remember_ = true; }
 
     // With lookups remembered: the archive entries of `titles`, in the order they will be looked
-    // up, are unpacked ahead on a few threads while the caller goes on. Once.
-    void FindAhead(const std::vector<std::string>& titles);
+    // up, are unpacked ahead by `readers` (ScreenArchive::ReadAhead, started beforehand) while the
+    // caller goes on. Once.
+    void FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers);
 
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);

@@ -381,10 +381,15 @@ struct NightsAhead {
     Date end;  // the first night not planned
     std::map<int, DatedYear> years;
     std::vector<std::string> titles;
+    // The threads that unpack the archive entries of `titles`, when there is an archive.
+    std::unique_ptr<ScreenArchive::ReadAhead> readers;
 };
 
 NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence& random) {
     NightsAhead ahead;
+    // Started here, so that what their start costs is not the check's. Three are enough to keep
+    // ahead of the nights: more only wait on each other.
+    if (!Trim(in.settings.record.archive_file).empty()) ahead.readers = std::make_unique<ScreenArchive::ReadAhead>(3);
     Date& end = ahead.end;
     end = {from.year + 1, from.month, from.day};
     if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
@@ -418,7 +423,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
     NightPlan plan;
     const bool flagged = in.file.flagged_count > 0 && in.holidays;
     // Each screen a night names is unpacked once, ahead of the night that first needs it.
-    screens.FindAhead(ahead.titles);
+    screens.FindAhead(ahead.titles, std::move(ahead.readers));
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
