@@ -52,6 +52,13 @@ DisplayFiles::DisplayFiles(const std::string& name, const SwapSettings& settings
 bool DisplayFiles::Has(const std::string& file_name) const { return target_dir_.Contains(file_name); }
 
 std::string DisplayFiles::NameFor(const std::string& type) const {
+    if (auto known = names_for_.find(type); known != names_for_.end()) return known->second;
+    std::string name = FindNameFor(type);
+    names_for_.emplace(type, name);
+    return name;
+}
+
+std::string DisplayFiles::FindNameFor(const std::string& type) const {
     for (const std::string& variant : target_dir_.Variants(name_ + "." + type))
         if (IsFileOrLink(target_dir_, variant)) return variant;
     for (const std::string& model : by_type_) {

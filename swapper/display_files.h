@@ -31,10 +31,13 @@ class DisplayFiles {
     const std::vector<std::string>& old_files() const { return old_; }
 
   private:
+    std::string FindNameFor(const std::string& type) const;
+
     std::string name_;
     const DirectoryIndex& target_dir_;
     std::vector<std::string> by_type_;  // ASCII, ANSI, graphic: the file that spells each, or ""
     std::vector<std::string> old_;
+    mutable std::map<std::string, std::string> names_for_;  // NameFor's answers, by type (a check asks often)
 };
 
 }  // namespace orb::swapper

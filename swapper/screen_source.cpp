@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -70,25 +71,30 @@ ScreenLookup ScreenSource::Find(std::string_view title) {
     Require();
     if (!remember_) return FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
     auto it = remembered_.find(title);
-    if (it == remembered_.end()) {
+    if (it == remembered_.end()) it = remembered_.emplace(std::string(title), Remembered{}).first;
+    Remembered& kept = it->second;
+    if (!kept.lookup) {
         ScreenArchive::Entry entry;
-        if (auto ahead = ahead_index_.find(title); ahead != ahead_index_.end()) {
-            entry = ahead_->Take(ahead->second);
+        if (kept.ahead != kNotAhead) {
+            entry = ahead_->Take(std::exchange(kept.ahead, kNotAhead));
         } else if (archive_) {
             entry = archive_->Fetch(title);
         }
-        it = remembered_.emplace(std::string(title), FromArchive(title, std::move(entry))).first;
+        kept.lookup = FromArchive(title, std::move(entry));
     }
-    return it->second;
+    return *kept.lookup;
 }
 
 void ScreenSource::FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers) {
     Require();
     if (!remember_ || !archive_ || !readers) return;
     std::vector<std::string> wanted;
-    for (const std::string& title : titles)
-        if (remembered_.count(title) == 0 && ahead_index_.emplace(title, wanted.size()).second)
-            wanted.push_back(title);
+    for (const std::string& title : titles) {
+        Remembered& kept = remembered_.try_emplace(title).first->second;
+        if (kept.lookup || kept.ahead != kNotAhead) continue;
+        kept.ahead = wanted.size();
+        wanted.push_back(title);
+    }
     readers->Start(*archive_, std::move(wanted));
     ahead_ = std::move(readers);
 }

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "swapper/archive.h"
@@ -75,9 +75,17 @@ class ScreenSource {
     bool required_ = false;
     std::unique_ptr<ScreenArchive> archive_;
     bool remember_ = false;
-    std::map<std::string, ScreenLookup, std::less<>> remembered_;
-    std::unique_ptr<ScreenArchive::ReadAhead> ahead_;           // stopped before the archive closes
-    std::map<std::string, std::size_t, std::less<>> ahead_index_;  // title: its place in ahead_
+    struct Remembered {
+        std::optional<ScreenLookup> lookup;  // once looked up
+        std::size_t ahead = kNotAhead;       // its place in ahead_, while it is to be taken from there
+    };
+    static constexpr std::size_t kNotAhead = SIZE_MAX;
+    struct TitleHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view title) const noexcept { return std::hash<std::string_view>()(title); }
+    };
+    std::unordered_map<std::string, Remembered, TitleHash, std::equal_to<>> remembered_;
+    std::unique_ptr<ScreenArchive::ReadAhead> ahead_;  // stopped before the archive closes
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.
