@@ -87,6 +87,9 @@ void AppendUtf8(std::string& out, char32_t ch) {
 }
 
 std::string Cp437ToUtf8(std::string_view cp437) {
+    // Printable ASCII is the same in both, and most text is nothing else.
+    if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(cp437);
     std::string out;
     out.reserve(cp437.size());
     for (unsigned char c : cp437) AppendUtf8(out, Cp437ToUnicode(c));

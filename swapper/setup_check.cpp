@@ -309,7 +309,7 @@ void CheckNight(const NightPlan& plan, const std::string& where, Findings& found
 
 // The holidays of a year of the nights planned, or why they cannot be dated.
 struct DatedYear {
-    std::optional<DatedLists> lists;
+    bool dated = false;
     // The dated holidays by day (month, day), each day's in the order of the dated list: what a
     // night needs of them without going through the whole year.
     std::map<std::pair<int, int>, std::vector<DatedHoliday>> days;
@@ -353,7 +353,7 @@ std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, D
         const std::vector<DatedHoliday>* dated = nullptr;
         if (flagged) {
             auto year = years.find(night.year);
-            if (!in.holidays || year == years.end() || !year->second.lists) continue;
+            if (!in.holidays || year == years.end() || !year->second.dated) continue;
             dated = &year->second.On(night);
         }
         // A night that fails keeps the rotations where they were; only Last Copied moves.
@@ -399,8 +399,9 @@ NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence&
             auto [it, added] = ahead.years.try_emplace(night.year);
             if (!added) continue;
             try {
-                it->second.lists = DateHolidays(night.year, *in.holidays);
-                for (const DatedHoliday& h : it->second.lists->dated) it->second.days[{h.month, h.day}].push_back(h);
+                for (DatedHoliday& h : DateHolidays(night.year, *in.holidays).dated)
+                    it->second.days[{h.month, h.day}].push_back(std::move(h));
+                it->second.dated = true;
             } catch (const Failure& f) {
                 it->second.failure = FailureText(f);
             }
@@ -430,7 +431,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
         const std::vector<DatedHoliday>* dated = nullptr;
         if (flagged) {
             DatedYear& year = years.at(night.year);
-            if (!year.lists) {
+            if (!year.dated) {
                 if (!year.reported)
                     found.Add("holiday_table",
                               "The holidays of " + std::to_string(night.year) + " cannot be dated: " + year.failure +
