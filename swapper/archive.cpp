@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -254,10 +255,24 @@ struct ScreenArchive::ReadAhead::Slot {
 };
 
 ScreenArchive::ReadAhead::ReadAhead(unsigned threads) {
+    if (threads == 0) return;
+    others_.reserve(threads - 1);
     try {
-        for (unsigned t = 0; t < threads; ++t) threads_.emplace_back([this] { Work(); });
+        // The first thread starts the others, so that the caller pays for one thread's start.
+        first_ = std::thread([this, threads] {
+            for (unsigned t = 1; t < threads; ++t) {
+                try {
+                    std::thread other([this] { Work(); });
+                    const std::lock_guard<std::mutex> hold(lock_);
+                    others_.push_back(std::move(other));  // room was made for it
+                } catch (const std::system_error&) {
+                    break;  // no more threads to be had: those started and Take do it all
+                }
+            }
+            Work();
+        });
     } catch (const std::system_error&) {
-        // No more threads to be had: those started and Take do it all.
+        // No thread to be had: Take does it all.
     }
 }
 
@@ -267,7 +282,8 @@ ScreenArchive::ReadAhead::~ReadAhead() {
         stopping_ = true;
     }
     started_or_stopping_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    if (first_.joinable()) first_.join();  // after it, no other is started
+    for (std::thread& t : others_) t.join();
 }
 
 void ScreenArchive::ReadAhead::Start(ScreenArchive& archive, std::vector<std::string> names) {
@@ -332,7 +348,9 @@ void ScreenArchive::ReadAhead::Work() {
     std::vector<std::size_t> mine;
     while (!stopping_ && next_ < names_.size()) {
         mine.clear();
-        for (; next_ < names_.size() && mine.size() < kTogether; ++next_) {
+        // The first few go out in small batches, so that the first entries are there soon.
+        const std::size_t batch = std::min(kTogether, 2 + next_ / 4);
+        for (; next_ < names_.size() && mine.size() < batch; ++next_) {
             if (slots_[next_].state != Slot::kFree) continue;  // taken already
             slots_[next_].state = Slot::kBegun;
             mine.push_back(next_);

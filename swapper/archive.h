@@ -97,7 +97,8 @@ class ScreenArchive {
         bool stopping_ = false;
         std::size_t next_ = 0;       // the first slot no thread has looked at
         std::shared_ptr<void> utc_;  // the time zone pinned while the threads work
-        std::vector<std::thread> threads_;
+        std::thread first_;                 // which starts the others
+        std::vector<std::thread> others_;
     };
 
     std::size_t entry_count() const { return index_.size(); }
