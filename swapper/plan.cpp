@@ -283,7 +283,7 @@ const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, cons
     Key key{number, static_cast<int>(choice.kind), choice.slot, choice.last_copied, choice.title};
     auto it = made_.find(key);
     if (it == made_.end())
-        it = made_.emplace(key, PlanTargetWith(
+        it = made_.emplace(key, &kept_.emplace_back(PlanTargetWith(
                                     number, record, choice, settings_, screens_,
                                     [&](std::vector<std::string>& notes) -> const DisplayFiles& {
                                         std::unique_ptr<Files>& made = files_[static_cast<std::size_t>(number - 1)];
@@ -295,9 +295,9 @@ const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, cons
                                         notes.insert(notes.end(), made->refused.begin(), made->refused.end());
                                         return made->files;
                                     },
-                                    options))
+                                    options)))
                  .first;
-    return it->second;
+    return *it->second;
 }
 
 void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -170,7 +171,9 @@ class TargetPlans {
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
-    std::unordered_map<Key, TargetPlan, KeyHash> made_;
+    // The plans, and a small table of them to look them up in night after night.
+    std::deque<TargetPlan> kept_;
+    std::unordered_map<Key, const TargetPlan*, KeyHash> made_;
     struct Files;
     std::array<std::unique_ptr<Files>, kTargetCount> files_;  // by target, when first needed
 };
