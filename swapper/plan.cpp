@@ -197,9 +197,10 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
         plan.companion = std::move(companion);
     }
 
+    const std::vector<const DisplayWrite*> writes = plan.Writes();
     for (const std::string& old : files.old_files()) {
         bool replaced = false;
-        for (const DisplayWrite* write : plan.Writes()) replaced = replaced || write->display_name == old;
+        for (const DisplayWrite* write : writes) replaced = replaced || write->display_name == old;
         if (!replaced) plan.removes.push_back(old);
     }
     plan.outcome = TargetPlan::Outcome::kInstall;

@@ -96,11 +96,10 @@ std::string NamedBy(const NightPlan& night, const TargetPlan& t) {
 // A text screen's first line holds something a caller would see: the run puts the clear-screen
 // line in its place.
 std::optional<std::string> VisibleFirstLine(const std::vector<std::uint8_t>& bytes, int bbs_type) {
-    std::vector<std::uint8_t> first;
-    for (std::uint8_t b : bytes) {
-        if (b == '\r' || b == '\n' || b == kEndOfFileMark) break;
-        first.push_back(b);
-    }
+    const std::vector<std::uint8_t> first(
+        bytes.begin(), std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
+            return b == '\r' || b == '\n' || b == kEndOfFileMark;
+        }));
     const std::string shown = PackageCodesToAnsi(first, bbs_type);
     std::string visible;
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -206,10 +205,10 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
     const Settings& s = in.settings.record;
     const std::set<std::string> types = {ToUpper(Trim(s.ascii_screen)), ToUpper(Trim(s.ansi_screen)),
                                          ToUpper(Trim(s.graphic_screen))};
-    auto check = [&](const std::string& title, const std::string& where) {
+    auto check = [&](const std::string& title, auto&& where) {
         if (title.empty() || types.count(ScreenFileType(title)) != 0) return;
         found.Add("screen_type",
-                  Printable(title) + " (" + where + ") is of type " + Printable(ScreenFileType(title)) +
+                  Printable(title) + " (" + where() + ") is of type " + Printable(ScreenFileType(title)) +
                       ", none of the configured types " + Printable(Trim(s.ascii_screen)) + ", " +
                       Printable(Trim(s.ansi_screen)) + ", " + Printable(Trim(s.graphic_screen)) + ".",
                   "rename the screen to one of those types, or change the screen types in orbcfg");
@@ -219,11 +218,11 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
         if (t.on_off != 1) continue;
         for (std::size_t slot = 0; slot < t.swap_screens.size(); ++slot)
             check(Trim(t.swap_screens[slot]),
-                  "slot " + std::to_string(slot + 1) + " of target " + std::to_string(i + 1));
+                  [&] { return "slot " + std::to_string(slot + 1) + " of target " + std::to_string(i + 1); });
     }
     if (in.holidays)
         for (const HolidayRecord& h : *in.holidays)
-            if (h.on_off == 0) check(Trim(h.screen_title), "holiday " + Printable(Trim(h.holiday_name)));
+            if (h.on_off == 0) check(Trim(h.screen_title), [&] { return "holiday " + Printable(Trim(h.holiday_name)); });
 }
 
 // What one planned night meets; `where` is WhereScreensAre. `seen` gets each target's plan the
@@ -417,7 +416,8 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
     const Date end = ahead.end;
     std::map<int, DatedYear>& years = ahead.years;
     ScreenSource& screens = plans.screens();
-    std::set<int> dated_records;  // records that date in the nights planned
+    // Whether each record dates in the nights planned.
+    std::vector<char> dated_records(in.holidays ? in.holidays->size() + 1 : 0);
     const std::string where = WhereScreensAre(in.settings);
     std::unordered_set<const TargetPlan*> seen;
     std::map<std::string, const Screen*> with_header;
@@ -441,7 +441,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
                 continue;
             }
             dated = &year.On(night);
-            for (const DatedHoliday& h : *dated) dated_records.insert(h.record_number);
+            for (const DatedHoliday& h : *dated) dated_records[static_cast<std::size_t>(h.record_number)] = 1;
         }
         PlanNight(plan, in, dated, plans, night, random,
                   PlanOptions{.locate_random_options = true, .written_bytes = false});
@@ -458,7 +458,7 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
             if (h.on_off != 0 || h.screen_type == kDefault ||
                 (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()))
                 continue;
-            if (dated_records.count(static_cast<int>(i + 1)) == 0)
+            if (!dated_records[i + 1])
                 found.Add("holiday_undated",
                           "Holiday " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
                               ", record " + std::to_string(i + 1) + ") falls on no day from " +
