@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <system_error>
@@ -247,7 +248,7 @@ std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std:
 
 struct ScreenArchive::ReadAhead::Slot {
     enum State { kFree, kBegun, kDone };
-    State state = kFree;
+    std::atomic<int> state{kFree};
     Entry entry;
     std::optional<std::size_t> index;
     bool alone = false;  // else read from the whole archive when taken
@@ -343,40 +344,43 @@ void ScreenArchive::ReadAhead::Unpack(std::span<const std::size_t> which) const 
 
 // A thread's work: the next few entries nobody has begun, until none is left.
 void ScreenArchive::ReadAhead::Work() {
-    std::unique_lock<std::mutex> hold(lock_);
-    started_or_stopping_.wait(hold, [this] { return started_ || stopping_; });
+    {
+        std::unique_lock<std::mutex> hold(lock_);
+        started_or_stopping_.wait(hold, [this] { return started_ || stopping_; });
+    }
     std::vector<std::size_t> mine;
-    while (!stopping_ && next_ < names_.size()) {
-        mine.clear();
+    while (!stopping_) {
         // The first few go out in small batches, so that the first entries are there soon.
-        const std::size_t batch = std::min(kTogether, 2 + next_ / 4);
-        for (; next_ < names_.size() && mine.size() < batch; ++next_) {
-            if (slots_[next_].state != Slot::kFree) continue;  // taken already
-            slots_[next_].state = Slot::kBegun;
-            mine.push_back(next_);
+        const std::size_t batch = std::min(kTogether, 2 + next_.load(std::memory_order_relaxed) / 4);
+        const std::size_t first = next_.fetch_add(batch);
+        if (first >= names_.size()) return;
+        mine.clear();
+        for (std::size_t i = first; i < names_.size() && i < first + batch; ++i) {
+            int state = Slot::kFree;
+            if (slots_[i].state.compare_exchange_strong(state, Slot::kBegun)) mine.push_back(i);
         }
-        hold.unlock();
         Unpack(mine);
-        hold.lock();
-        for (std::size_t i : mine) slots_[i].state = Slot::kDone;
-        slot_done_.notify_all();
+        for (std::size_t i : mine) slots_[i].state.store(Slot::kDone);
+        if (waiting_ > 0) {
+            // Taken and let go, so that a Take between its look at the slot and its wait is not missed.
+            { const std::lock_guard<std::mutex> hold(lock_); }
+            slot_done_.notify_all();
+        }
         if (!mine.empty() && slots_[mine.front()].failed) return;  // out of memory: the rest when taken
     }
 }
 
 ScreenArchive::Entry ScreenArchive::ReadAhead::Take(std::size_t i) {
     Slot& slot = slots_[i];
-    {
+    int state = Slot::kFree;
+    if (slot.state.compare_exchange_strong(state, Slot::kBegun)) {
+        Unpack(std::span(&i, 1));
+        slot.state.store(Slot::kDone);
+    } else if (state != Slot::kDone) {
         std::unique_lock<std::mutex> hold(lock_);
-        if (slot.state == Slot::kFree) {
-            slot.state = Slot::kBegun;
-            hold.unlock();
-            Unpack(std::span(&i, 1));
-            hold.lock();
-            slot.state = Slot::kDone;
-        } else {
-            slot_done_.wait(hold, [&] { return slot.state == Slot::kDone; });
-        }
+        ++waiting_;
+        slot_done_.wait(hold, [&] { return slot.state.load() == Slot::kDone; });
+        --waiting_;
     }
     if (slot.failed) std::rethrow_exception(slot.failed);
     if (slot.index && !slot.alone) ReadEntry(archive_->Whole(), *slot.index, slot.entry);

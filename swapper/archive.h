@@ -8,6 +8,7 @@
 // archive the quick reader does not take, or an entry it does not, is left to libzip whole.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -90,12 +91,13 @@ class ScreenArchive {
         ScreenArchive* archive_ = nullptr;
         std::vector<std::string> names_;
         std::unique_ptr<Slot[]> slots_;
-        std::mutex lock_;  // over what follows, and the slots' states
+        std::mutex lock_;  // for waiting: over started_, and the waits for slots
         std::condition_variable started_or_stopping_;
         std::condition_variable slot_done_;
         bool started_ = false;
-        bool stopping_ = false;
-        std::size_t next_ = 0;       // the first slot no thread has looked at
+        std::atomic<bool> stopping_ = false;
+        std::atomic<std::size_t> next_ = 0;  // the first slot no thread has looked at
+        std::atomic<int> waiting_ = 0;       // Takes waiting for a slot
         std::shared_ptr<void> utc_;  // the time zone pinned while the threads work
         std::thread first_;                 // which starts the others
         std::vector<std::thread> others_;
