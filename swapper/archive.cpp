@@ -238,6 +238,20 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     return entry;
 }
 
+std::optional<ScreenArchive::Listing> ScreenArchive::Look(std::string_view name) const {
+    std::optional<std::size_t> index = index_.Find(name);
+    if (!index) return std::nullopt;
+    Listing listing;
+    listing.name = std::string(index_.name(*index));
+    if (directory_) {
+        const ZipDirectoryEntry e = directory_->entry(*index);
+        listing.size = e.size;
+        listing.plain = !e.encrypted && (e.method == ZIP_CM_STORE || e.method == ZIP_CM_DEFLATE) && e.size > 0 &&
+                        e.size <= kMaxEntrySize;
+    }
+    return listing;
+}
+
 std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names) {
     ReadAhead ahead(1);
     ahead.Start(*this, names);

@@ -59,6 +59,16 @@ class ScreenArchive {
     // libzip cannot unpack, damaged ones and oversized ones come back unusable.
     Entry Fetch(std::string_view name);
 
+    // What the central directory says of the entry Fetch(name) takes, without unpacking it:
+    // nothing when there is none. `plain` when it is stored or deflated, not encrypted, and of a
+    // size Fetch takes: then it unpacks to `size` bytes unless it is damaged.
+    struct Listing {
+        std::string name;  // the entry's full name
+        std::uint64_t size = 0;
+        bool plain = false;
+    };
+    std::optional<Listing> Look(std::string_view name) const;
+
     // Fetch for each of `names`, in that order (for planning many days at once).
     std::vector<Entry> FetchAll(const std::vector<std::string>& names);
 

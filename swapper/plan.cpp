@@ -272,6 +272,11 @@ void TargetPlans::RequireTargetDirectory() {
     target_dir_found_ = true;
 }
 
+void TargetPlans::Forget() {
+    made_.clear();
+    kept_.clear();
+}
+
 std::size_t TargetPlans::KeyHash::operator()(const Key& key) const {
     std::size_t hash = std::hash<std::string>()(key.title);
     for (int part : {key.number, key.kind, key.slot, key.last_copied})

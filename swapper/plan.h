@@ -154,6 +154,8 @@ class TargetPlans {
     // made for (the night's is in NightPlan::choices). It stays while this lives.
     const TargetPlan& Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
     ScreenSource& screens() { return screens_; }
+    // Forgets the plans made (their lookups are no longer to be trusted); those handed out go.
+    void Forget();
     // Failure 76 unless the Target directory is a directory; looked at once, when first found.
     void RequireTargetDirectory();
 

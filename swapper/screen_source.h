@@ -61,6 +61,14 @@ class ScreenSource {
     // caller goes on. Once.
     void FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers);
 
+    // With entries read ahead: until ConfirmListing, a lookup of one still being unpacked is
+    // answered with what the archive's directory lists, when that is a plain entry, so that the
+    // caller need not wait for it (its bytes are not there yet).
+    void AnswerFromListing() { from_listing_ = true; }
+    // Waits for the entries answered so, puts what was found in their place, and says whether
+    // each unpacked as listed (else what was planned from the listing is not to be trusted).
+    bool ConfirmListing();
+
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
 
@@ -78,6 +86,7 @@ class ScreenSource {
     struct Remembered {
         std::optional<ScreenLookup> lookup;  // once looked up
         std::size_t ahead = kNotAhead;       // its place in ahead_, while it is to be taken from there
+        bool listed = false;                 // the lookup is what the directory lists, until confirmed
     };
     static constexpr std::size_t kNotAhead = SIZE_MAX;
     struct TitleHash {
@@ -86,6 +95,7 @@ class ScreenSource {
     };
     std::unordered_map<std::string, Remembered, TitleHash, std::equal_to<>> remembered_;
     std::unique_ptr<ScreenArchive::ReadAhead> ahead_;  // stopped before the archive closes
+    bool from_listing_ = false;
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.

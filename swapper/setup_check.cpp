@@ -226,10 +226,9 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
 }
 
 // What one planned night meets; `where` is WhereScreensAre. `seen` gets each target's plan the
-// nights take, and `with_header` the titles of those that get a clear-screen line, with the
-// screen each is made from.
+// nights take, and `with_header` the titles of those that get a clear-screen line.
 void CheckNight(const NightPlan& plan, const std::string& where, Findings& found,
-                std::unordered_set<const TargetPlan*>& seen, std::map<std::string, const Screen*>& with_header) {
+                std::unordered_set<const TargetPlan*>& seen, std::set<std::string>& with_header) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -293,7 +292,7 @@ void CheckNight(const NightPlan& plan, const std::string& where, Findings& found
                           night);
         }
         if (t.outcome != TargetPlan::Outcome::kInstall) continue;
-        if (t.screen->header && seen.insert(&t).second) with_header.emplace(t.title, &t.screen->screen);
+        if (t.screen->header && seen.insert(&t).second) with_header.insert(t.title);
         if (!t.companion) continue;
         for (const std::string& note : t.companion->lookup.notes)
             found.Add("screen_unusable", note + " (graphic companion of " + Printable(t.title) + ")",
@@ -409,22 +408,22 @@ NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence&
     return ahead;
 }
 
-// The nights `ahead` was made for, planned with the files read once, the random draws taken from
-// `random` (the sequence `ahead` copied).
-void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSequence& random, CheckReport& report,
-                Findings& found) {
-    const Date end = ahead.end;
-    std::map<int, DatedYear>& years = ahead.years;
-    ScreenSource& screens = plans.screens();
-    // Whether each record dates in the nights planned.
-    std::vector<char> dated_records(in.holidays ? in.holidays->size() + 1 : 0);
+// What the nights planned leave to the checks after them.
+struct NightsPlanned {
+    std::vector<char> dated_records;   // whether each holiday record dates in them
+    std::set<std::string> with_header;  // the titles installed with a clear-screen line
+};
+
+// The nights from report.from to `end`, planned with the files read once, the random draws taken
+// from `random`.
+NightsPlanned PlanTheNights(PlanInputs& in, TargetPlans& plans, std::map<int, DatedYear>& years, Date end,
+                            RandomSequence& random, CheckReport& report, Findings& found) {
+    NightsPlanned planned;
+    planned.dated_records.resize(in.holidays ? in.holidays->size() + 1 : 0);
     const std::string where = WhereScreensAre(in.settings);
     std::unordered_set<const TargetPlan*> seen;
-    std::map<std::string, const Screen*> with_header;
     NightPlan plan;
     const bool flagged = in.file.flagged_count > 0 && in.holidays;
-    // Each screen a night names is unpacked once, ahead of the night that first needs it.
-    screens.FindAhead(ahead.titles, std::move(ahead.readers));
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
@@ -441,24 +440,51 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
                 continue;
             }
             dated = &year.On(night);
-            for (const DatedHoliday& h : *dated) dated_records[static_cast<std::size_t>(h.record_number)] = 1;
+            for (const DatedHoliday& h : *dated) planned.dated_records[static_cast<std::size_t>(h.record_number)] = 1;
         }
         PlanNight(plan, in, dated, plans, night, random,
                   PlanOptions{.locate_random_options = true, .written_bytes = false});
-        CheckNight(plan, where, found, seen, with_header);
+        CheckNight(plan, where, found, seen, planned.with_header);
         if (!plan.failure)  // the next night starts where this one left off
             for (std::size_t t = 0; t < plan.records.size(); ++t)
                 in.file.targets[t].last_copied = plan.records[t].last_copied;
     }
+    return planned;
+}
 
-    if (flagged)
+// The nights `ahead` was made for, planned and checked, the random draws taken from `random` (the
+// sequence `ahead` copied).
+void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSequence& random, CheckReport& report,
+                Findings& found) {
+    ScreenSource& screens = plans.screens();
+    // Each screen a night names is unpacked once, ahead of the night that first needs it. The
+    // nights do not wait for it: they are planned with the screens the archive's directory lists,
+    // and planned again from the start with what was found if one does not unpack as listed.
+    screens.FindAhead(ahead.titles, std::move(ahead.readers));
+    screens.AnswerFromListing();
+    const Targets targets = in.file.targets;
+    const RandomSequence drawn = random;
+    const CheckReport report_before = report;
+    const Findings found_before = found;
+    NightsPlanned planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
+    if (!screens.ConfirmListing()) {
+        in.file.targets = targets;
+        random = drawn;
+        report = report_before;
+        found = found_before;
+        plans.Forget();
+        for (auto& [number, year] : ahead.years) year.reported = false;
+        planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
+    }
+
+    if (in.file.flagged_count > 0 && in.holidays)
         for (std::size_t i = 0; i < in.holidays->size(); ++i) {
             const HolidayRecord& h = (*in.holidays)[i];
             // Default records (the record count among them) are never dated, by design.
             if (h.on_off != 0 || h.screen_type == kDefault ||
                 (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()))
                 continue;
-            if (!dated_records[i + 1])
+            if (!planned.dated_records[i + 1])
                 found.Add("holiday_undated",
                           "Holiday " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
                               ", record " + std::to_string(i + 1) + ") falls on no day from " +
@@ -467,10 +493,14 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
         }
 
     if (Trim(in.settings.codes.cls).empty()) return;
-    for (const auto& [title, screen] : with_header) {
-        // An archive screen's bytes are in the plan; a loose one is read as the run would read it.
-        const std::vector<std::uint8_t> loose = screen->bytes ? std::vector<std::uint8_t>() : ScreenSource::Bytes(*screen);
-        if (std::optional<std::string> line = VisibleFirstLine(screen->bytes ? *screen->bytes : loose, in.settings.bbs_type))
+    for (const std::string& title : planned.with_header) {
+        const ScreenLookup lookup = screens.Find(title);
+        if (!lookup.screen) continue;
+        // An archive screen's bytes are in the lookup; a loose one is read as the run would read it.
+        const std::vector<std::uint8_t> loose =
+            lookup.screen->bytes ? std::vector<std::uint8_t>() : ScreenSource::Bytes(*lookup.screen);
+        if (std::optional<std::string> line =
+                VisibleFirstLine(lookup.screen->bytes ? *lookup.screen->bytes : loose, in.settings.bbs_type))
             found.Add("first_line_replaced",
                       Printable(title) + ": its first line (" + *line +
                           ") holds text, which the clear-screen line replaces.",

@@ -205,6 +205,16 @@ TEST(Check, FindsEachKindOfProblem) {
              MakeZip(w.screens() / "HOLISCRN.ZIP", {{"LOGON2.BBS", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
          },
          none},
+        // The nights are first planned with the entry as the archive lists it; damaged, it is not
+        // there after all, and they are planned again without it.
+        {"screen_missing", "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "HOLISCRN.ZIP";
+             fs::remove(w.screens() / "LOGON2.BBS");
+             MakeZip(w.screens() / "HOLISCRN.ZIP", {{"LOGON2.BBS", "\r\n" + std::string(3000, 'x') + "\r\n"}});
+             testing::CorruptData(w.screens() / "HOLISCRN.ZIP", "LOGON2.BBS");
+         },
+         none},
         {"companion_missing", "Graphic companion LOGON1.RIP of LOGON1.BBS is not in screens/",
          [](testing::WorkDir& w) { fs::remove(w.screens() / "LOGON1.RIP"); }, none},
         {"screen_type", "NEWS.TXT (slot 2 of target 1) is of type TXT",
