@@ -82,9 +82,16 @@ void TakeRecords(Plan& plan, const TargetFile& file) {
     }
 }
 
+// Whether an active target has a plain name: only then is the Target directory looked in.
+bool AnyTargetNamed(const TargetFile& file) {
+    for (const TargetRecord& t : file.targets)
+        if (t.on_off == 1 && IsPlainFileName(Trim(t.target_name))) return true;
+    return false;
+}
+
 // The night planned from the targets taken (`plan.records`, `before` as they were read) and the
 // year's dated holidays (null when none were read): the choices made, `open_target_dir` called
-// when a target is named (it throws when the Target directory is not there) and every target
+// (which, when a target is named, throws when the Target directory is not there) and every target
 // planned by `plan_target`. The nightly run and the reports of many nights plan through here.
 template <typename Planned, typename OpenTargetDir, typename PlanOne>
 void PlanNightFrom(Planned& plan, const TargetFile& file, const Targets& before, const std::vector<DatedHoliday>* dated,
@@ -104,10 +111,7 @@ void PlanNightFrom(Planned& plan, const TargetFile& file, const Targets& before,
     }
     const Choices choices = ChooseTargets(plan.records, titles, random);
     plan.holidays_read = flagged;
-    bool any_named = false;
-    for (const TargetRecord& t : file.targets)
-        any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-    if (any_named) open_target_dir();
+    open_target_dir();
     for (std::size_t t = 0; t < plan.targets.size(); ++t) {
         plan.targets[t] = plan_target(static_cast<int>(t + 1), before[t], choices[t]);
         if (choices[t].kind == Choice::Kind::kHoliday)
@@ -243,6 +247,7 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
         PlanNightFrom(
             plan, file, plan.records_before, dated ? &dated->dated : nullptr, random,
             [&] {
+                if (!AnyTargetNamed(file)) return;
                 RequireDirectory(plan.settings.target_dir, plan.settings.target);
                 plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
             },
@@ -266,8 +271,8 @@ TargetPlans::TargetPlans(const SwapSettings& settings, std::shared_ptr<const Dir
 
 TargetPlans::~TargetPlans() = default;
 
-void TargetPlans::RequireTargetDirectory() {
-    if (target_dir_found_) return;
+void TargetPlans::RequireTargetDirectory(const TargetFile& file) {
+    if (target_dir_found_ || !AnyTargetNamed(file)) return;
     RequireDirectory(settings_.target_dir, settings_.target);
     target_dir_found_ = true;
 }
@@ -323,7 +328,7 @@ void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<Dat
     RecordingFailure(night, [&] {
         PlanNightFrom(
             night, inputs.file, inputs.file.targets, inputs.holidays ? dated : nullptr, random,
-            [&] { plans.RequireTargetDirectory(); },
+            [&] { plans.RequireTargetDirectory(inputs.file); },
             [&](int number, const TargetRecord& record, const Choice& choice) {
                 night.choices[static_cast<std::size_t>(number - 1)] = choice;
                 return &plans.Plan(number, record, choice, options);

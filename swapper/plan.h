@@ -156,8 +156,9 @@ class TargetPlans {
     ScreenSource& screens() { return screens_; }
     // Forgets the plans made (their lookups are no longer to be trusted); those handed out go.
     void Forget();
-    // Failure 76 unless the Target directory is a directory; looked at once, when first found.
-    void RequireTargetDirectory();
+    // Failure 76 unless the Target directory is a directory, when an active target of `file` has
+    // a plain name; looked at once, when first found.
+    void RequireTargetDirectory(const TargetFile& file);
 
   private:
     const SwapSettings& settings_;
