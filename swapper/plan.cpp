@@ -282,33 +282,60 @@ void TargetPlans::Forget() {
     kept_.clear();
 }
 
-std::size_t TargetPlans::KeyHash::operator()(const Key& key) const {
-    std::size_t hash = std::hash<std::string>()(key.title);
-    for (int part : {key.number, key.kind, key.slot, key.last_copied})
-        hash = (hash ^ static_cast<std::size_t>(part)) * 0x9E3779B97F4A7C15ull;
-    return hash ^ (hash >> 29);
+namespace {
+
+std::uint64_t HashOfChoice(int number, const Choice& choice) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    auto mix = [&](std::uint64_t part) { hash = (hash ^ part) * 0x100000001B3ull; };
+    for (int part : {number, static_cast<int>(choice.kind), choice.slot, choice.last_copied})
+        mix(static_cast<std::uint32_t>(part));
+    for (unsigned char c : choice.title) mix(c);
+    return hash ^ (hash >> 31);
 }
+
+bool MadeFor(const TargetPlan& plan, int number, const Choice& choice) {
+    const Choice& made = plan.choice;
+    return plan.number == number && made.kind == choice.kind && made.slot == choice.slot &&
+           made.last_copied == choice.last_copied && made.title == choice.title;
+}
+
+}  // namespace
 
 const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice,
                                     const PlanOptions& options) {
-    Key key{number, static_cast<int>(choice.kind), choice.slot, choice.last_copied, choice.title};
-    auto it = made_.find(key);
-    if (it == made_.end())
-        it = made_.emplace(key, &kept_.emplace_back(PlanTargetWith(
-                                    number, record, choice, settings_, screens_,
-                                    [&](std::vector<std::string>& notes) -> const DisplayFiles& {
-                                        std::unique_ptr<Files>& made = files_[static_cast<std::size_t>(number - 1)];
-                                        if (!made) {
-                                            std::vector<std::string> refused;
-                                            DisplayFiles files(Trim(record.target_name), settings_, *listing_, refused);
-                                            made = std::make_unique<Files>(Files{std::move(refused), std::move(files)});
-                                        }
-                                        notes.insert(notes.end(), made->refused.begin(), made->refused.end());
-                                        return made->files;
-                                    },
-                                    options)))
-                 .first;
-    return *it->second;
+    const std::uint64_t hash = HashOfChoice(number, choice);
+    if (!made_.empty())
+        for (std::size_t at = hash & (made_.size() - 1); made_[at].second; at = (at + 1) & (made_.size() - 1))
+            if (made_[at].first == hash && MadeFor(*made_[at].second, number, choice)) return *made_[at].second;
+
+    const TargetPlan& plan = kept_.emplace_back(PlanTargetWith(
+        number, record, choice, settings_, screens_,
+        [&](std::vector<std::string>& notes) -> const DisplayFiles& {
+            std::unique_ptr<Files>& made = files_[static_cast<std::size_t>(number - 1)];
+            if (!made) {
+                std::vector<std::string> refused;
+                DisplayFiles files(Trim(record.target_name), settings_, *listing_, refused);
+                made = std::make_unique<Files>(Files{std::move(refused), std::move(files)});
+            }
+            notes.insert(notes.end(), made->refused.begin(), made->refused.end());
+            return made->files;
+        },
+        options));
+    // At most half full, so that a run of used slots stays short.
+    if (kept_.size() * 2 > made_.size()) {
+        std::vector<std::pair<std::uint64_t, const TargetPlan*>> larger(std::max<std::size_t>(64, made_.size() * 2));
+        for (const auto& [h, p] : made_)
+            if (p) {
+                std::size_t at = h & (larger.size() - 1);
+                while (larger[at].second) at = (at + 1) & (larger.size() - 1);
+                larger[at] = {h, p};
+            }
+        made_ = std::move(larger);
+    }
+    std::size_t at = hash & (made_.size() - 1);
+    while (made_[at].second) at = (at + 1) & (made_.size() - 1);
+    made_[at] = {hash, &plan};
+    return plan;
 }
 
 void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,

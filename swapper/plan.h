@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "common/calendar.h"
@@ -165,18 +164,11 @@ class TargetPlans {
     std::shared_ptr<const DirectoryIndex> listing_;
     ScreenSource screens_;
     bool target_dir_found_ = false;
-    // What a target's plan depends on besides the record, which stays but for Last Copied.
-    struct Key {
-        int number, kind, slot, last_copied;
-        std::string title;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    // The plans, and a small table of them to look them up in night after night.
+    // The plans, and a small open-addressed table of them by the choice each was made for (what
+    // a target's plan depends on besides the record, which stays but for Last Copied), to look
+    // them up in night after night: a slot holds the choice's hash and the plan, or no plan.
     std::deque<TargetPlan> kept_;
-    std::unordered_map<Key, const TargetPlan*, KeyHash> made_;
+    std::vector<std::pair<std::uint64_t, const TargetPlan*>> made_;
     struct Files;
     std::array<std::unique_ptr<Files>, kTargetCount> files_;  // by target, when first needed
 };
