@@ -7,10 +7,10 @@
 // colour codes) and NAME.ANS (ANSI with a SAUCE record), and every other file (the RIP
 // companions) goes in as it is. A drawing is a few "key: value" lines (heading, frame), a line
 // "---", then the picture in UTF-8 with colour changes written {N} (N = 0-15, on black); it is put
-// in a frame of 78 columns, below the first line that the swapper replaces with the clear-screen
-// code. The build fails, naming the line, on anything that would make a poor screen: a character
-// code page 437 lacks, a control code, a picture too wide or too tall, a holiday whose screen is
-// not in the pack.
+// in a frame of 78 columns, below a first line without text (the swapper replaces it with the
+// clear-screen line). The build fails, naming the line, on anything that would make a poor
+// screen: a character code page 437 lacks, a control code, a picture too wide or too tall, a
+// holiday whose screen is not in the pack.
 #include <zip.h>
 
 #include <algorithm>
@@ -252,10 +252,12 @@ std::string AnsiColour(int colour) {
 
 std::string Repeat(unsigned char c, std::size_t n) { return std::string(n, static_cast<char>(c)); }
 
-// The drawing in a frame, lines ending in CR LF, its first line a placeholder.
-std::string Framed(const Drawing& d, ColourCode code) {
+// The drawing in a frame, lines ending in CR LF, below `first_line`. The swapper puts the
+// package's clear-screen line in place of the first line; with package 1 (Disabled) the callers
+// see it as it is, so it holds nothing they could read.
+std::string Framed(const Drawing& d, ColourCode code, std::string_view first_line) {
     constexpr unsigned char kH = 205, kV = 186, kTl = 201, kTr = 187, kBl = 200, kBr = 188;  // ═ ║ ╔ ╗ ╚ ╝
-    std::string out = d.heading + " (this first line becomes the clear-screen line)\r\n";
+    std::string out = std::string(first_line) + "\r\n";
 
     std::size_t widest = 0;
     for (const Line& line : d.lines) widest = std::max(widest, Width(line));
@@ -290,7 +292,8 @@ void PutWord(std::string& record, std::uint32_t value, int bytes) {
 // The ANSI form: the frame in escape sequences, then Ctrl-Z and the 128-byte SAUCE record that
 // names the picture and its size for ANSI viewers.
 std::string AnsiScreen(const Drawing& d) {
-    std::string body = Framed(d, AnsiColour);
+    // Boards that clear with ESC[2J in the art itself (package 1) get the clear from the first line.
+    std::string body = Framed(d, AnsiColour, "\x1b[2J");
     body.insert(body.find("\r\n") + 2, "\x1b[0m");
     std::string sauce = "SAUCE00";
     PutField(sauce, d.heading.substr(0, 35), 35);  // title
@@ -332,7 +335,7 @@ void Make(const fs::path& out, const fs::path& holidays_file, const std::vector<
     for (const fs::path& file : screens) {
         if (file.extension() == ".txt") {
             Drawing d = ReadDrawing(file);
-            pack[d.name + ".BBS"] = Framed(d, WildcatColour);
+            pack[d.name + ".BBS"] = Framed(d, WildcatColour, "");
             pack[d.name + ".ANS"] = AnsiScreen(d);
         } else {
             pack[file.filename().string()] = Slurp(file);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -321,6 +322,20 @@ struct DatedYear {
     }
 };
 
+// The records that date on some day of [from, end), years that cannot be dated left out.
+std::set<int> RecordsDatedBetween(const std::vector<HolidayRecord>& holidays, Date from, Date end) {
+    std::set<int> records;
+    for (int year = from.year; year <= end.year && year <= kLastCalendarYear; ++year) {
+        try {
+            for (const DatedHoliday& h : DateHolidays(year, holidays).dated)
+                if (const Date day{year, h.month, h.day}; !Before(day, from) && Before(day, end))
+                    records.insert(h.record_number);
+        } catch (const Failure&) {
+        }
+    }
+    return records;
+}
+
 // Every screen title the nights of [from, end) look up, with their graphic companions, in the
 // order the nights first look them up: found by making each night's choices alone, which depend
 // on the records, the holidays and the random draws (taken from a copy of the sequence the
@@ -477,18 +492,27 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
         planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
     }
 
+    // A holiday missing from the nights planned may only fall just after them: a lunar feast
+    // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and
+    // Friday the 13th can stay away for fourteen months. Only one that does not fall in the twelve
+    // months after either is a mistake.
+    std::optional<std::set<int>> dated_after;
     if (in.file.flagged_count > 0 && in.holidays)
         for (std::size_t i = 0; i < in.holidays->size(); ++i) {
             const HolidayRecord& h = (*in.holidays)[i];
+            const int record = static_cast<int>(i + 1);
             // Default records (the record count among them) are never dated, by design.
             if (h.on_off != 0 || h.screen_type == kDefault ||
-                (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()))
+                (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()) || planned.dated_records[i + 1])
                 continue;
-            if (!planned.dated_records[i + 1])
+            const Date end = ahead.end;
+            if (!dated_after) dated_after = RecordsDatedBetween(*in.holidays, end, Date{end.year + 1, end.month, end.day});
+            if (dated_after->count(record) == 0)
                 found.Add("holiday_undated",
                           "Holiday " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
-                              ", record " + std::to_string(i + 1) + ") falls on no day from " +
-                              DateText(report.from) + " to " + DateText(report.until) + ".",
+                              ", record " + std::to_string(record) + ") falls on no day from " +
+                              DateText(report.from) + " to " + DateText(report.until) +
+                              ", nor in the twelve months after.",
                           "check its date and screen type in orbcfg (orbent --calendar shows the year)");
         }
 

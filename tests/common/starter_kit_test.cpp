@@ -38,7 +38,9 @@ TEST(StarterKit, TheFourteenMovableFeastsComeFirstInTheTablesColumnOrder) {
                                                 "Yom Kippur", "Hanukkah"}));
     EXPECT_NE(holidays.back().screen_type, kInternal);  // a deletion moves the last record
     for (const HolidayRecord& h : holidays) {
-        EXPECT_EQ(h.on_off, 0) << h.holiday_name;
+        // Rogation Sunday keeps its column switched off: some years it falls on Mother's Day, and
+        // on a board with one target the table-dated holiday would take the screen.
+        EXPECT_EQ(h.on_off, Trim(h.holiday_name) == "Rogation Sunday" ? 1 : 0) << h.holiday_name;
         EXPECT_EQ(Trim(h.screen_title).substr(Trim(h.screen_title).size() - 4), ".BBS") << h.holiday_name;
     }
 }

@@ -166,6 +166,20 @@ TEST(Check, SoundSetupHasNoProblems) {
     EXPECT_EQ(Tree(w.path()), before);
 }
 
+// Hanukkah fell on 2026-12-05 and falls on 2027-12-25: not in the twelve months from 2026-12-20,
+// but a holiday that moves like that is not a mistake.
+TEST(Check, HolidayFallingJustAfterTheYearIsNoProblem) {
+    testing::WorkDir w;
+    SoundSetup(w);
+    std::vector<HolidayRecord> table;  // the 14th table-dated holiday is Hanukkah
+    for (int column = 1; column <= 14; ++column)
+        table.push_back(MakeHoliday("Feast " + std::to_string(column), "XMAS.BBS", kInternal));
+    AddHolidays(w, table);
+    w.WriteDataFiles();
+    const CheckResult r = Check(w);
+    EXPECT_EQ(r.out.find("falls on no day"), std::string::npos) << r.out;
+}
+
 TEST(Check, FindsEachKindOfProblem) {
     const bool root = ::geteuid() == 0;  // root may write anywhere: the permission cases do not apply
     struct Case {
