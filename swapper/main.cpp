@@ -7,14 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "swapper/banner.h"
-#include "swapper/calendar_report.h"
+#include "swapper/run/banner.h"
+#include "swapper/reports/calendar_report.h"
 #include "swapper/command_line.h"
-#include "swapper/dry_run_report.h"
-#include "swapper/setup_check.h"
+#include "swapper/reports/dry_run_report.h"
+#include "swapper/reports/setup_check.h"
 #include "swapper/init_working_dir.h"
-#include "swapper/output.h"
-#include "swapper/run.h"
+#include "swapper/run/output.h"
+#include "swapper/run/run.h"
 
 namespace {
 

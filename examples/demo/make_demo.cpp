@@ -23,7 +23,7 @@
 #include "common/failure.h"
 #include "common/records.h"
 #include "common/utilities.h"
-#include "swapper/load.h"
+#include "swapper/run/load.h"
 
 namespace fs = std::filesystem;
 using namespace orb;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "swapper/clear_screen.h"
-#include "swapper/install_file.h"
-#include "swapper/load.h"
+#include "swapper/run/clear_screen.h"
+#include "swapper/run/install_file.h"
+#include "swapper/run/load.h"
 #include "tests/fuzz/fuzz_scratch.h"
 
 namespace fs = std::filesystem;

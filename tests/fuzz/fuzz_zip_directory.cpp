@@ -12,9 +12,9 @@
 #include <string>
 
 #include "common/failure.h"
-#include "swapper/archive.h"
-#include "swapper/entry_index.h"
-#include "swapper/zip_directory.h"
+#include "swapper/archive/archive.h"
+#include "swapper/archive/entry_index.h"
+#include "swapper/archive/zip_directory.h"
 
 namespace {
 

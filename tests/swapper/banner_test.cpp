@@ -1,4 +1,4 @@
-#include "swapper/banner.h"
+#include "swapper/run/banner.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // orbent --calendar: the dates, the hand-out of each day as the run makes it, the grid against
 // ncal, and bad data files, which get the run's failure and leave everything as it was.
-#include "swapper/calendar_report.h"
+#include "swapper/reports/calendar_report.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "swapper/choose_screens.h"
+#include "swapper/run/choose_screens.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "swapper/clear_screen.h"
+#include "swapper/run/clear_screen.h"
 
 #include <gtest/gtest.h>
 

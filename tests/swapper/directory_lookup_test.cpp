@@ -1,4 +1,4 @@
-#include "swapper/directory_lookup.h"
+#include "swapper/archive/directory_lookup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "swapper/leftover_temporaries.h"
+#include "swapper/run/leftover_temporaries.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

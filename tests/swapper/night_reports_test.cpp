@@ -11,7 +11,7 @@
 
 #include "common/sha256.h"
 #include "swapper/command_line.h"
-#include "swapper/setup_check.h"
+#include "swapper/reports/setup_check.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
 #include "tests/swapper/zip_support.h"

@@ -1,6 +1,6 @@
 // One target planned and applied: where its screens come from, the names they get, what goes.
-#include "swapper/apply_plan.h"
-#include "swapper/plan.h"
+#include "swapper/run/apply_plan.h"
+#include "swapper/run/plan.h"
 
 #include <gtest/gtest.h>
 

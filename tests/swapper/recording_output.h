@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "swapper/output.h"
+#include "swapper/run/output.h"
 
 namespace orb::swapper::testing {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "swapper/json_writer.h"
-#include "swapper/package_colours.h"
-#include "swapper/sauce.h"
+#include "swapper/reports/json_writer.h"
+#include "swapper/reports/package_colours.h"
+#include "swapper/reports/sauce.h"
 
 namespace orb::swapper {
 namespace {

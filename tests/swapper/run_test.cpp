@@ -1,4 +1,4 @@
-#include "swapper/run.h"
+#include "swapper/run/run.h"
 
 #include <gtest/gtest.h>
 

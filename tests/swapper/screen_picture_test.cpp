@@ -1,6 +1,6 @@
 // Pictures of screens, read back with libpng and checked at the pixels of known cells; and the
 // nightly run, which must not load libansilove at all.
-#include "swapper/screen_picture.h"
+#include "swapper/reports/screen_picture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -8,7 +8,7 @@
 
 #include "common/data_files.h"
 #include "common/records.h"
-#include "swapper/load.h"
+#include "swapper/run/load.h"
 #include "tests/support/holiday_records.h"
 #include "tests/support/temp_dir.h"
 

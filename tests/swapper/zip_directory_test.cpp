@@ -1,6 +1,6 @@
 // The quick central-directory reader: what it indexes, what it leaves to libzip, and that an
 // archive reads the same whichever of the two does the work.
-#include "swapper/zip_directory.h"
+#include "swapper/archive/zip_directory.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 
 #include "common/failure.h"
 #include "common/utilities.h"
-#include "swapper/archive.h"
-#include "swapper/entry_index.h"
+#include "swapper/archive/archive.h"
+#include "swapper/archive/entry_index.h"
 #include "tests/support/temp_dir.h"
 #include "tests/swapper/zip_support.h"
 

@@ -1,0 +1,73 @@
+// orbent --calendar: every holiday of a year with its date, screen and switch, and the target it
+// goes to on its day by the run's own hand-out; on a terminal also the year's month grid with the
+// holiday days marked. It reads what a run reads and changes nothing.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/calendar.h"
+#include "swapper/command_line.h"
+#include "swapper/reports/report_inputs.h"
+#include "swapper/reports/screen_picture.h"
+
+namespace orb::swapper {
+
+struct CalendarEntry {
+    Date date;                 // a real day of the year
+    std::string holiday_name;  // trimmed, code page 437
+    std::string screen_title;  // trimmed
+    bool on = false;
+    int record_number = 0;
+    int target = 0;            // 1-10: the target that shows it that day; 0 for none
+    std::string target_name;   // trimmed
+    std::string not_shown;     // why an "on" holiday reaches no target
+    std::string run_fails;     // the failure a run on that day ends with
+};
+
+// A holiday that gets no real date in the year.
+struct UndatedHoliday {
+    std::string holiday_name;
+    std::string screen_title;
+    bool on = false;
+    int record_number = 0;
+    std::string reason;
+};
+
+struct PictureLine : DrawnPicture {
+    Date date;
+    std::string screen_title;
+};
+
+struct CalendarReport {
+    int year = 0;
+    int bbs_type = 2;
+    std::vector<CalendarEntry> entries;  // by date; on one day in the run's dated order
+    std::vector<UndatedHoliday> undated;
+    std::vector<std::string> notes;
+    bool rendered = false;               // --render given
+    std::vector<PictureLine> pictures;
+    std::string render_problem;          // why no picture at all could be drawn
+};
+
+// The calendar of `year` from what was loaded. Failures of dating the whole year (failure 9)
+// propagate; a failure of one day is kept on that day's entries.
+CalendarReport BuildCalendar(int year, const ReportInputs& inputs);
+
+// Pictures of the report's text screens in `dir` (created if missing).
+void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const std::string& dir);
+
+void PrintCalendar(const CalendarReport& report, std::ostream& out, bool terminal);
+std::string CalendarJson(const CalendarReport& report);
+
+// The year's month grid as ncal -y draws it (weeks in columns, Sunday first), days in `marked`
+// shown in reverse video and days in `off` underlined when `terminal`.
+std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked, const std::vector<MonthDay>& off,
+                                   bool terminal);
+
+// The whole option, in the working directory: returns the exit status (0, or 1 after a failure).
+int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, int this_year);
+
+}  // namespace orb::swapper

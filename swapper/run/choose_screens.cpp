@@ -1,0 +1,106 @@
+#include "swapper/run/choose_screens.h"
+
+#include <algorithm>
+
+#include "common/failure.h"
+
+namespace orb::swapper {
+
+std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day) {
+    std::vector<DatedHoliday> today;
+    for (const DatedHoliday& h : dated) {
+        if (h.month != month || h.day != day || h.on_off != 0) continue;
+        if (today.size() == kMaxToday)
+            throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(h.record_number) +
+                                                       " is an 11th holiday on today's date; at most 10 "
+                                                       "fit, one for each target");
+        today.push_back(h);
+    }
+    return today;
+}
+
+TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int day) {
+    TodayList titles;
+    for (const DatedHoliday& h : HolidaysOn(dated, month, day)) titles.push_back(h.screen_title);
+    return titles;
+}
+
+namespace {
+
+int ScreenCount(const TargetRecord& target) {
+    int n = 0;
+    for (const std::string& screen : target.swap_screens)
+        if (screen.find_first_not_of(' ') != std::string::npos) ++n;  // not blank once trimmed
+    return n;
+}
+
+// Advances the target's rotation and returns the slot it lands on (1-based).
+int NextRotationSlot(TargetRecord& target, RandomSequence& random) {
+    int n = ScreenCount(target);
+    if (target.sequence_type == 0) {
+        int r = RandomInt(random, 1, n);
+        while (n > 1 && r == target.last_copied) r = RandomInt(random, 1, n);
+        target.last_copied = static_cast<std::int16_t>(r);
+    } else {
+        // A negative Last Copied (a damaged SWAP.DAT) starts the rotation over, as one past the end does.
+        int next = target.last_copied < 0 ? n + 1 : target.last_copied + 1;
+        target.last_copied = static_cast<std::int16_t>(next > n ? 1 : next);
+    }
+    return target.last_copied;
+}
+
+}  // namespace
+
+Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random) {
+    Choices choices;
+    std::size_t left = today.size();
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+        TargetRecord& target = targets[t];
+        Choice& choice = choices[t];
+        choice.last_copied = target.last_copied;
+        choice.holidays_left = left;
+        if (target.on_off != 1) continue;
+        if (target.flagged == 1 && left > 0) {
+            choice.kind = Choice::Kind::kHoliday;
+            choice.holiday = --left;
+            choice.title = Trim(today[choice.holiday]);
+            continue;
+        }
+        int slot = NextRotationSlot(target, random);
+        CheckIndex(slot, TargetRecord::kScreens);
+        choice.kind = Choice::Kind::kRotation;
+        choice.slot = slot;
+        choice.title = target.swap_screens[static_cast<std::size_t>(slot - 1)];
+    }
+    return choices;
+}
+
+Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random) {
+    Chosen chosen;
+    const Choices choices = ChooseTargets(targets, today, random);
+    for (std::size_t t = 0; t < targets.size(); ++t) chosen[t] = choices[t].title;
+    return chosen;
+}
+
+std::vector<int> RandomSlots(const TargetRecord& target) {
+    const int n = ScreenCount(target);
+    std::vector<int> slots;
+    for (int slot = 1; slot <= std::max(n, 1); ++slot)
+        if (n <= 1 || slot != target.last_copied) slots.push_back(slot);
+    return slots;
+}
+
+DayChoice ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
+                       RandomSequence& random) {
+    DayChoice day;
+    TodayList titles;
+    if (holidays != nullptr) {
+        DatedLists dated = DateHolidays(today.year, *holidays);
+        day.today = HolidaysOn(dated.dated, today.month, today.day);
+        for (const DatedHoliday& h : day.today) titles.push_back(h.screen_title);
+    }
+    day.choices = ChooseTargets(targets, titles, random);
+    return day;
+}
+
+}  // namespace orb::swapper

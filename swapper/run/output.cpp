@@ -1,0 +1,81 @@
+#include "swapper/run/output.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/cp437.h"
+#include "ui/ansi_text.h"
+
+namespace orb::swapper {
+namespace {
+
+class TerminalOutput : public Output {
+  public:
+    explicit TerminalOutput(std::ostream& out) : out_(out) {}
+
+    void ClearScreen() override { out_ << Colour() << "\x1b[2J\x1b[H" << std::flush; }
+    void Heading(std::string_view) override {}
+
+    void ShowBanner(const ui::TextPage& page, std::string_view) override {
+        for (int row = 1; row <= 3; ++row) out_ << "\x1b[" << row << ";1H" << ui::AnsiRow(page, row);
+        // The console is left in the banner's colours, bright white on cyan.
+        attr_ = 15 + 3 * 16;
+        out_ << std::flush;
+    }
+
+    void Chirp() override { out_ << '\a' << std::flush; }
+
+    void SetColour(int fg, int bg) override { attr_ = (fg & 15) + (bg & 7) * 16; }
+
+    void StartRunLines() override { out_ << "\x1b[6;2H"; }
+
+    void Line(std::string_view text) override {
+        out_ << Colour() << Cp437ToUtf8(text) << "\x1b[0m\n" << std::flush;
+    }
+
+    void Finish() override { out_ << "\x1b[0m" << std::flush; }
+
+  private:
+    // Light grey on black is the console's own colour: the terminal's defaults.
+    std::string Colour() const { return attr_ == 7 ? std::string("\x1b[0m") : ui::SgrForAttribute(attr_); }
+
+    std::ostream& out_;
+    int attr_ = 7;
+};
+
+class PlainOutput : public Output {
+  public:
+    explicit PlainOutput(std::ostream& out) : out_(out) {}
+
+    void ClearScreen() override {}
+    void Heading(std::string_view text) override { Line(text); }
+    void ShowBanner(const ui::TextPage&, std::string_view plain) override { Line(plain); }
+    void Chirp() override {}
+    void SetColour(int, int) override {}
+    void StartRunLines() override {}
+    void Line(std::string_view text) override { out_ << Cp437ToUtf8(text) << '\n' << std::flush; }
+    void Finish() override { out_ << std::flush; }
+
+  private:
+    std::ostream& out_;
+};
+
+}  // namespace
+
+std::unique_ptr<Output> MakeTerminalOutput(std::ostream& out) {
+    return std::make_unique<TerminalOutput>(out);
+}
+std::unique_ptr<Output> MakePlainOutput(std::ostream& out) {
+    return std::make_unique<PlainOutput>(out);
+}
+
+bool IsColourTerminal(int fd) {
+    if (::isatty(fd) != 1) return false;
+    const char* term = std::getenv("TERM");
+    return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+}  // namespace orb::swapper
