@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <new>
 
 namespace orb {
 
@@ -59,6 +61,20 @@ int FailureNumberForErrno(int err) {
 
 Failure FailureFromErrno(int err, const std::string& file) {
     return Failure(FailureNumberForErrno(err), file, std::strerror(err));
+}
+
+Failure CurrentFailure() {
+    try {
+        throw;
+    } catch (const Failure& f) {
+        return f;
+    } catch (const std::filesystem::filesystem_error& e) {
+        return FailureFromErrno(e.code().value(), e.path1().string());
+    } catch (const std::bad_alloc&) {
+        return Failure(failure::kOutOfMemory);
+    } catch (const std::exception& e) {
+        return Failure(failure::kIllegalFunctionCall, "", e.what());
+    }
 }
 
 void CheckIndex(long index, long size) {

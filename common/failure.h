@@ -62,6 +62,12 @@ int FailureNumberForErrno(int err);
 // Builds the platform failure for errno `err` on `file`.
 Failure FailureFromErrno(int err, const std::string& file);
 
+// The failure the exception being handled stands for, for a program's one handler: a Failure as
+// it is, a file-system error as the platform failure of its errno and file, exhausted memory as
+// failure 7, any other standard exception as failure 5 with its text. Anything else is thrown on.
+// Only to be called while an exception is being handled.
+Failure CurrentFailure();
+
 // Raises failure 9 unless 1 <= index <= size.
 void CheckIndex(long index, long size);
 

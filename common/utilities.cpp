@@ -14,13 +14,17 @@ std::string Trim(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-bool FileExists(const std::filesystem::path& name) {
+FileFound TestFile(const std::filesystem::path& name) {
     struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return false;
-    if (!S_ISREG(st.st_mode)) return false;
-    if (st.st_size >= 1) return true;
-    ::unlink(name.c_str());
-    return false;
+    if (::stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    if (st.st_size < 1) return {FileFound::State::kEmpty, 0};
+    return {FileFound::State::kHoldsBytes, static_cast<std::uint64_t>(st.st_size)};
+}
+
+bool FileExists(const std::filesystem::path& name) {
+    const FileFound found = TestFile(name);
+    if (found.state == FileFound::State::kEmpty) ::unlink(name.c_str());
+    return found.holds_bytes();
 }
 
 void RandomSequence::Seed(std::uint64_t seed) {

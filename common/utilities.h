@@ -11,8 +11,18 @@ namespace orb {
 // Removes leading, then trailing, spaces (code 32 only; other blanks stay).
 std::string Trim(std::string_view text);
 
-// True when `name` is a regular file holding at least one byte. A zero-length file is deleted
-// by the test and counts as missing; an absent file stays absent (nothing is created).
+// The existence test: what is at `name` (nothing is created). A file of no bytes counts as
+// missing; whoever acts on the files deletes it, a report only says so.
+struct FileFound {
+    enum class State { kAbsent, kEmpty, kHoldsBytes };  // kAbsent: no regular file there
+    State state = State::kAbsent;
+    std::uint64_t size = 0;
+    bool holds_bytes() const { return state == State::kHoldsBytes; }
+};
+FileFound TestFile(const std::filesystem::path& name);
+
+// The test as the configuration program acts on it: true for a file holding bytes; a file of no
+// bytes is deleted.
 bool FileExists(const std::filesystem::path& name);
 
 // The program's uniform random sequence in [0, 1); seeding is the caller's business.

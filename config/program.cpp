@@ -1,8 +1,5 @@
 #include "config/program.h"
 
-#include <filesystem>
-#include <new>
-
 #include "common/calendar.h"
 #include "common/failure.h"
 #include "config/background.h"
@@ -49,14 +46,8 @@ ProgramOutcome RunProgram(ProgramState& state) {
         return Run(state);
     } catch (const ProgramEnd& end) {
         return ProgramOutcome{end.exit_status, {}, end.lines};
-    } catch (const Failure& failure) {
-        return Handle(state, failure);
-    } catch (const std::bad_alloc&) {
-        return Handle(state, Failure(failure::kOutOfMemory));
-    } catch (const std::filesystem::filesystem_error& error) {
-        return Handle(state, FailureFromErrno(error.code().value(), error.path1().string()));
-    } catch (const std::exception& error) {
-        return Handle(state, Failure(failure::kIllegalFunctionCall, "", error.what()));
+    } catch (const std::exception&) {
+        return Handle(state, CurrentFailure());
     }
 }
 

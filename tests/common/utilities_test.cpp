@@ -14,6 +14,23 @@ TEST(Trim, RemovesSpacesOnly) {
     EXPECT_EQ(Trim("\t a \t"), "\t a \t");
 }
 
+// The test alone changes nothing: an empty file is there afterwards, a missing one still missing.
+TEST(TestFile, SaysAbsentEmptyOrHoldingBytes) {
+    testing::TempDir dir;
+    testing::WriteText(dir / "EMPTY.DAT", "");
+    testing::WriteText(dir / "FULL.DAT", "abc");
+    std::filesystem::create_directory(dir / "ADIR");
+    using State = FileFound::State;
+    EXPECT_EQ(TestFile(dir / "NONE.DAT").state, State::kAbsent);
+    EXPECT_FALSE(std::filesystem::exists(dir / "NONE.DAT"));
+    EXPECT_EQ(TestFile(dir / "EMPTY.DAT").state, State::kEmpty);
+    EXPECT_TRUE(std::filesystem::exists(dir / "EMPTY.DAT"));
+    EXPECT_EQ(TestFile(dir / "ADIR").state, State::kAbsent);
+    const FileFound full = TestFile(dir / "FULL.DAT");
+    EXPECT_TRUE(full.holds_bytes());
+    EXPECT_EQ(full.size, 3u);
+}
+
 TEST(FileExists, MissingEmptyAndFull) {
     testing::TempDir dir;
     EXPECT_FALSE(FileExists(dir / "NONE.DAT"));
