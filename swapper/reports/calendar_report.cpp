@@ -5,19 +5,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "common/utilities.h"
+#include "swapper/reports/json_writer.h"
+#include "swapper/reports/screen_picture.h"
 #include "swapper/run/choose_screens.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
-#include "swapper/reports/json_writer.h"
 #include "swapper/run/run.h"
-#include "swapper/reports/screen_picture.h"
 #include "swapper/run/screen_source.h"
 
 namespace orb::swapper {
@@ -54,7 +54,7 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
     try {
         Targets copy = targets;
         RandomSequence random(day.month);
-        const Choices choices = ChooseTargets(copy, CollectToday(dated, day.month, day.day), random);
+        const Choices choices = ChooseScreens(copy, CollectToday(dated, day.month, day.day), random);
         bool any_flagged = false;
         for (std::size_t t = 0; t < targets.size(); ++t) {
             any_flagged = any_flagged || (targets[t].on_off == 1 && targets[t].flagged == 1);
@@ -77,6 +77,16 @@ void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets
 
 std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
 
+// What a run would do to the empty data files the loading met: one line each.
+std::vector<std::string> EmptyFileNotes(const WorkingFiles& files) {
+    std::vector<std::string> notes;
+    for (const std::filesystem::path& file : files.empty_files)
+        notes.push_back(
+            file.filename().string() + " is empty: a run that reads it deletes it and " +
+            (file.filename() == kBbsTypeFile ? "uses package 2." : "stops (it counts as missing)."));
+    return notes;
+}
+
 std::string Padded(std::string_view cp437, std::size_t width) { return Utf8(PadRight(cp437, width)); }
 
 std::string TargetText(const CalendarEntry& e) {
@@ -89,13 +99,14 @@ std::string TargetText(const CalendarEntry& e) {
 
 }  // namespace
 
-CalendarReport BuildCalendar(int year, const ReportInputs& inputs) {
+CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
     CalendarReport report;
     report.year = year;
-    report.bbs_type = inputs.settings.bbs_type;
-    report.notes = inputs.notes;
+    report.bbs_type = files.settings.bbs_type;
+    report.notes = EmptyFileNotes(files);
 
-    const DatedLists lists = DateHolidays(year, inputs.holidays);
+    const std::vector<HolidayRecord>& holidays = *files.holidays;
+    const DatedLists lists = DateHolidays(year, holidays);
     std::set<int> dated_records;
     for (const DatedHoliday& d : lists.dated) {
         dated_records.insert(d.record_number);
@@ -117,8 +128,8 @@ CalendarReport BuildCalendar(int year, const ReportInputs& inputs) {
                        : std::string("dated ") + stored + ", which is not a day of " + std::to_string(year);
         report.undated.push_back(std::move(u));
     }
-    for (std::size_t i = 0; i < inputs.holidays.size(); ++i) {
-        const HolidayRecord& r = inputs.holidays[i];
+    for (std::size_t i = 0; i < holidays.size(); ++i) {
+        const HolidayRecord& r = holidays[i];
         const int number = static_cast<int>(i) + 1;
         if (dated_records.count(number) != 0) continue;
         if (Trim(r.holiday_name).empty() && Trim(r.screen_title).empty()) continue;  // an unused record
@@ -134,17 +145,18 @@ CalendarReport BuildCalendar(int year, const ReportInputs& inputs) {
         std::vector<CalendarEntry*> of_day;
         while (end < report.entries.size() && report.entries[end].date == report.entries[i].date)
             of_day.push_back(&report.entries[end++]);
-        HandOut({report.entries[i].date.month, report.entries[i].date.day}, lists.dated, inputs.targets, of_day);
+        HandOut({report.entries[i].date.month, report.entries[i].date.day}, lists.dated,
+                files.targets.targets, of_day);
         i = end;
     }
     return report;
 }
 
-void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const std::string& dir) {
+void RenderCalendar(CalendarReport& report, const WorkingFiles& files, const std::string& dir) {
     report.rendered = true;
     std::unique_ptr<ScreenPainter> painter = PainterForFolder(dir, report.render_problem);
     if (!painter) return;
-    const SwapSettings& settings = inputs.settings;
+    const SwapSettings& settings = files.settings;
     ScreenSource screens(settings);
     try {
         screens.Require();
@@ -336,12 +348,13 @@ std::string CalendarJson(const CalendarReport& report) {
 }
 
 int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, int this_year) {
-    ReportInputs inputs;
-    try {
+    // The calendar lists the holidays whatever the targets: ORBENT.DAT is read in any case.
+    const WorkingFiles files = LoadWorkingDir({}, HolidayFile::kAlways);
+    std::optional<Failure> failure = files.failure;
+    if (!failure) {
         try {
-            LoadReportInputs(inputs, true);
-            CalendarReport report = BuildCalendar(command.year.value_or(this_year), inputs);
-            if (command.render_dir) RenderCalendar(report, inputs, *command.render_dir);
+            CalendarReport report = BuildCalendar(command.year.value_or(this_year), files);
+            if (command.render_dir) RenderCalendar(report, files, *command.render_dir);
             if (command.json) {
                 out << CalendarJson(report);
             } else {
@@ -349,28 +362,31 @@ int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, in
             }
             out.flush();
             return report.rendered && !report.render_problem.empty() ? 1 : 0;
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
+        } catch (const std::exception&) {
+            failure = CurrentFailure();
         }
-    } catch (const Failure& f) {
-        const std::vector<std::string> lines = FailureLines(f);
-        if (command.json) {
-            JsonWriter json;
-            json.BeginObject().Key("failure").BeginObject().Member("number", f.number()).Key("lines").BeginArray();
-            for (const std::string& line : lines) json.String(Trim(line));
-            json.EndArray().EndObject().Key("notes").BeginArray();
-            for (const std::string& note : inputs.notes) json.String(note);
-            json.EndArray().EndObject();
-            out << json.Finish();
-        } else {
-            for (const std::string& note : inputs.notes) out << Utf8(note) << '\n';
-            for (const std::string& line : lines) out << Utf8(line) << '\n';
-        }
-        out.flush();
-        return 1;
     }
+    const std::vector<std::string> lines = FailureLines(*failure);
+    const std::vector<std::string> notes = EmptyFileNotes(files);
+    if (command.json) {
+        JsonWriter json;
+        json.BeginObject()
+            .Key("failure")
+            .BeginObject()
+            .Member("number", failure->number())
+            .Key("lines")
+            .BeginArray();
+        for (const std::string& line : lines) json.String(Trim(line));
+        json.EndArray().EndObject().Key("notes").BeginArray();
+        for (const std::string& note : notes) json.String(note);
+        json.EndArray().EndObject();
+        out << json.Finish();
+    } else {
+        for (const std::string& note : notes) out << Utf8(note) << '\n';
+        for (const std::string& line : lines) out << Utf8(line) << '\n';
+    }
+    out.flush();
+    return 1;
 }
 
 }  // namespace orb::swapper

@@ -10,8 +10,8 @@
 
 #include "common/calendar.h"
 #include "swapper/command_line.h"
-#include "swapper/reports/report_inputs.h"
 #include "swapper/reports/screen_picture.h"
+#include "swapper/run/load.h"
 
 namespace orb::swapper {
 
@@ -52,12 +52,12 @@ struct CalendarReport {
     std::string render_problem;          // why no picture at all could be drawn
 };
 
-// The calendar of `year` from what was loaded. Failures of dating the whole year (failure 9)
-// propagate; a failure of one day is kept on that day's entries.
-CalendarReport BuildCalendar(int year, const ReportInputs& inputs);
+// The calendar of `year` from the files loaded, ORBENT.DAT among them. Failures of dating the
+// whole year (failure 9) propagate; a failure of one day is kept on that day's entries.
+CalendarReport BuildCalendar(int year, const WorkingFiles& files);
 
 // Pictures of the report's text screens in `dir` (created if missing).
-void RenderCalendar(CalendarReport& report, const ReportInputs& inputs, const std::string& dir);
+void RenderCalendar(CalendarReport& report, const WorkingFiles& files, const std::string& dir);
 
 void PrintCalendar(const CalendarReport& report, std::ostream& out, bool terminal);
 std::string CalendarJson(const CalendarReport& report);

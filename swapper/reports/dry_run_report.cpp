@@ -129,7 +129,8 @@ void WriteLookup(JsonWriter& json, const ScreenLookup& lookup) {
 DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day) {
     DryRunReport report;
     RandomSequence random(SystemRandomSeed());
-    report.plan = MakePlan(dir, day, random, PlanOptions{.locate_random_options = true});
+    Planner planner(LoadWorkingDir(dir));
+    report.plan = planner.PlanDay(day, random, PlanOptions{.locate_random_options = true});
     for (const std::filesystem::path& file : report.plan.empty_files) report.notes.push_back(EmptyFileNote(file));
     if (report.plan.failure) return report;
     for (const TargetPlan& t : report.plan.targets) {
@@ -141,10 +142,8 @@ DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day) {
                 const std::vector<std::uint8_t> bytes = ContentOf(*write);
                 file.size = bytes.size();
                 file.sha256 = Sha256Hex(bytes);
-            } catch (const Failure& f) {
-                report.notes.push_back(Trim(FailureLines(f).back()));
-            } catch (const std::filesystem::filesystem_error& e) {
-                report.notes.push_back(e.path1().string() + ": " + e.code().message());
+            } catch (const std::exception&) {
+                report.notes.push_back(Trim(FailureLines(CurrentFailure()).back()));
             }
             report.files[static_cast<std::size_t>(t.number - 1)].push_back(std::move(file));
         }
@@ -409,7 +408,7 @@ int RunDryRun(const CommandLine& command, std::ostream& out, Date today, const s
         report = BuildDryRun(dir, command.date.value_or(today));
         if (command.render_dir) RenderDryRun(report, *command.render_dir);
     } catch (const std::bad_alloc&) {
-        report.plan.failure = Failure(failure::kOutOfMemory);
+        report.plan.failure = CurrentFailure();
     }
     if (command.json) {
         out << DryRunJson(report);

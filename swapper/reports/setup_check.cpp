@@ -3,28 +3,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <future>
 #include <map>
-#include <memory>
 #include <new>
 #include <optional>
 #include <set>
 #include <sstream>
-#include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "common/utilities.h"
-#include "swapper/run/apply_plan.h"
-#include "swapper/run/clear_screen.h"
 #include "swapper/archive/directory_lookup.h"
-#include "swapper/run/display_files.h"
-#include "swapper/reports/dry_run_report.h"
-#include "swapper/run/file_names.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/package_colours.h"
+#include "swapper/run/apply_plan.h"
+#include "swapper/run/clear_screen.h"
+#include "swapper/run/display_files.h"
+#include "swapper/run/file_names.h"
 #include "swapper/run/plan.h"
 #include "swapper/run/run.h"
 
@@ -85,8 +80,8 @@ class Findings {
 std::string TargetLabel(const TargetPlan& t) { return "Target " + std::to_string(t.number) + " " + Printable(t.name); }
 
 // Where a title a target took comes from: a rotation slot or a holiday.
-std::string NamedBy(const NightPlan& night, const TargetPlan& t) {
-    const Choice& choice = night.choices[static_cast<std::size_t>(t.number - 1)];
+std::string NamedBy(const Plan& night, const TargetPlan& t) {
+    const Choice& choice = t.choice;
     if (choice.kind == Choice::Kind::kHoliday)
         return "holiday " + Printable(HolidayName(night.today_holidays[choice.holiday].holiday)) + " for target " +
                std::to_string(t.number) + " " + Printable(t.name);
@@ -118,7 +113,8 @@ std::optional<std::string> VisibleFirstLine(const std::vector<std::uint8_t>& byt
 }
 
 // Returns false when every run stops at a directory.
-bool CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Findings& found) {
+bool CheckDirectories(const WorkingFiles& in, Findings& found) {
+    const std::filesystem::path& dir = in.dir;
     const std::filesystem::path working = dir.empty() ? std::filesystem::path(".") : dir;
     if (!Writable(working, true))
         found.Add("working_dir", "The working directory is not writable: the run cannot write SWAP.DAT back.",
@@ -127,10 +123,7 @@ bool CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Fi
     if (!Writable(swap, false))
         found.Add("swap_dat", "SWAP.DAT is not writable: the run cannot keep its rotations.",
                   "give the user that runs orbent write permission on SWAP.DAT");
-    bool any_named = false;
-    for (const TargetRecord& t : in.file.targets)
-        any_named = any_named || (t.on_off == 1 && IsPlainFileName(Trim(t.target_name)));
-    if (!any_named) return true;
+    if (!AnyActiveAndNamed(in.targets.targets)) return true;
     const SwapSettings& s = in.settings;
     bool runs = true;
     if (!IsDirectory(s.target_dir)) {
@@ -149,11 +142,11 @@ bool CheckDirectories(const PlanInputs& in, const std::filesystem::path& dir, Fi
     return runs;
 }
 
-void CheckTargets(const PlanInputs& in, const DirectoryIndex& listing, Findings& found) {
+void CheckTargets(const WorkingFiles& in, const DirectoryIndex& listing, Findings& found) {
     const SwapSettings& s = in.settings;
     std::map<std::string, int> names;
-    for (std::size_t i = 0; i < in.file.targets.size(); ++i) {
-        const TargetRecord& t = in.file.targets[i];
+    for (std::size_t i = 0; i < in.targets.targets.size(); ++i) {
+        const TargetRecord& t = in.targets.targets[i];
         const std::string name = Trim(t.target_name);
         const std::string label = "Target " + std::to_string(i + 1) + (name.empty() ? "" : " " + Printable(name));
         if (t.on_off != 1) continue;
@@ -202,7 +195,7 @@ void CheckTargets(const PlanInputs& in, const DirectoryIndex& listing, Findings&
 
 // Screen titles whose type is none of the three configured types: the run installs them under
 // that type, which the BBS does not read.
-void CheckTypes(const PlanInputs& in, Findings& found) {
+void CheckTypes(const WorkingFiles& in, Findings& found) {
     const Settings& s = in.settings.record;
     const std::set<std::string> types = {ToUpper(Trim(s.ascii_screen)), ToUpper(Trim(s.ansi_screen)),
                                          ToUpper(Trim(s.graphic_screen))};
@@ -214,8 +207,8 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
                       Printable(Trim(s.ansi_screen)) + ", " + Printable(Trim(s.graphic_screen)) + ".",
                   "rename the screen to one of those types, or change the screen types in orbcfg");
     };
-    for (std::size_t i = 0; i < in.file.targets.size(); ++i) {
-        const TargetRecord& t = in.file.targets[i];
+    for (std::size_t i = 0; i < in.targets.targets.size(); ++i) {
+        const TargetRecord& t = in.targets.targets[i];
         if (t.on_off != 1) continue;
         for (std::size_t slot = 0; slot < t.swap_screens.size(); ++slot)
             check(Trim(t.swap_screens[slot]),
@@ -226,10 +219,10 @@ void CheckTypes(const PlanInputs& in, Findings& found) {
             if (h.on_off == 0) check(Trim(h.screen_title), [&] { return "holiday " + Printable(Trim(h.holiday_name)); });
 }
 
-// What one planned night meets; `where` is WhereScreensAre. `seen` gets each target's plan the
-// nights take, and `with_header` the titles of those that get a clear-screen line.
-void CheckNight(const NightPlan& plan, const std::string& where, Findings& found,
-                std::unordered_set<const TargetPlan*>& seen, std::set<std::string>& with_header) {
+// What one planned night meets; `where` is WhereScreensAre. `with_header` gets the titles the
+// night installs with a clear-screen line.
+void CheckNight(const Plan& plan, const std::string& where, Findings& found,
+                std::set<std::string>& with_header) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -248,9 +241,7 @@ void CheckNight(const NightPlan& plan, const std::string& where, Findings& found
                       "Holiday " + Printable(HolidayName(h.holiday)) + " (" + Printable(Trim(h.holiday.screen_title)) +
                           ") goes to no target: more holidays than targets flagged for them.",
                       "flag another active target for holidays, or turn one of that day's holidays off", night);
-    for (const TargetPlan* planned : plan.targets) {
-        if (planned == nullptr) continue;
-        const TargetPlan& t = *planned;
+    for (const TargetPlan& t : plan.targets) {
         for (const std::string& note : t.lookup.notes)
             found.Add("screen_unusable", note + " (" + NamedBy(plan, t) + ")",
                       "pack the screen again (stored or deflated, no password) or put it loose in the Source directory",
@@ -293,7 +284,7 @@ void CheckNight(const NightPlan& plan, const std::string& where, Findings& found
                           night);
         }
         if (t.outcome != TargetPlan::Outcome::kInstall) continue;
-        if (t.screen->header && seen.insert(&t).second) with_header.insert(t.title);
+        if (t.screen->header) with_header.insert(t.title);
         if (!t.companion) continue;
         for (const std::string& note : t.companion->lookup.notes)
             found.Add("screen_unusable", note + " (graphic companion of " + Printable(t.title) + ")",
@@ -305,22 +296,6 @@ void CheckNight(const NightPlan& plan, const std::string& where, Findings& found
                       "add the companion, or turn Graphic Support off in orbcfg", night);
     }
 }
-
-// The holidays of a year of the nights planned, or why they cannot be dated.
-struct DatedYear {
-    bool dated = false;
-    // The dated holidays by day (month, day), each day's in the order of the dated list: what a
-    // night needs of them without going through the whole year.
-    std::map<std::pair<int, int>, std::vector<DatedHoliday>> days;
-    std::string failure;
-    bool reported = false;
-
-    const std::vector<DatedHoliday>& On(Date night) const {
-        static const std::vector<DatedHoliday> none;
-        auto it = days.find({night.month, night.day});
-        return it == days.end() ? none : it->second;
-    }
-};
 
 // The records that date on some day of [from, end), years that cannot be dated left out.
 std::set<int> RecordsDatedBetween(const std::vector<HolidayRecord>& holidays, Date from, Date end) {
@@ -336,176 +311,60 @@ std::set<int> RecordsDatedBetween(const std::vector<HolidayRecord>& holidays, Da
     return records;
 }
 
-// Every screen title the nights of [from, end) look up, with their graphic companions, in the
-// order the nights first look them up: found by making each night's choices alone, which depend
-// on the records, the holidays and the random draws (taken from a copy of the sequence the
-// planning uses) but never on what is found.
-std::vector<std::string> TitlesNamed(const PlanInputs& in, const std::map<int, DatedYear>& years, Date from,
-                                     Date end, RandomSequence random) {
-    std::set<std::string> named;
-    std::vector<std::string> in_order;
-    auto add = [&](const std::string& stored) {
-        std::string title = Trim(stored);
-        if (title.empty() || !IsPlainFileName(title) || !named.insert(title).second) return;
-        std::optional<std::string> companion = CompanionName(title, in.settings);
-        in_order.push_back(std::move(title));
-        if (companion && IsPlainFileName(*companion) && named.insert(*companion).second)
-            in_order.push_back(std::move(*companion));
-    };
-    if (in.file.active_count == 0) return {};
-    // A random rotation looks up every screen it may get.
-    for (const TargetRecord& t : in.file.targets)
-        if (t.on_off == 1 && t.sequence_type == 0 && IsPlainFileName(Trim(t.target_name)))
-            for (const std::string& slot : t.swap_screens) add(slot);
-    const bool flagged = in.file.flagged_count > 0;
-    Targets records = in.file.targets;
-    std::array<bool, kTargetCount> named_target{};
-    for (std::size_t t = 0; t < records.size(); ++t)
-        named_target[t] = records[t].on_off == 1 && IsPlainFileName(Trim(records[t].target_name));
-    for (Date night = from; Before(night, end); night = NextDay(night)) {
-        const std::vector<DatedHoliday>* dated = nullptr;
-        if (flagged) {
-            auto year = years.find(night.year);
-            if (!in.holidays || year == years.end() || !year->second.dated) continue;
-            dated = &year->second.On(night);
-        }
-        // A night that fails keeps the rotations where they were; only Last Copied moves.
-        std::array<std::int16_t, kTargetCount> last_copied{};
-        for (std::size_t t = 0; t < records.size(); ++t) last_copied[t] = records[t].last_copied;
-        Choices choices;
-        try {
-            TodayList titles;
-            if (dated)
-                for (const DatedHoliday& h : HolidaysOn(*dated, night.month, night.day)) titles.push_back(h.screen_title);
-            choices = ChooseTargets(records, titles, random);
-        } catch (const Failure&) {
-            for (std::size_t t = 0; t < records.size(); ++t) records[t].last_copied = last_copied[t];
-            continue;  // the night stops before it looks anything up
-        }
-        for (std::size_t t = 0; t < records.size(); ++t)
-            if (named_target[t]) add(choices[t].title);
-    }
-    return in_order;
-}
-
-// What the nights of twelve months from `from` need before they are planned, which the archive
-// is not: the holidays of each year they reach, dated, and the screens they name.
-struct NightsAhead {
-    Date end;  // the first night not planned
-    std::map<int, DatedYear> years;
-    std::vector<std::string> titles;
-    // The threads that unpack the archive entries of `titles`, when there is an archive.
-    std::unique_ptr<ScreenArchive::ReadAhead> readers;
-};
-
-NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence& random) {
-    NightsAhead ahead;
-    // Started here, so that what their start costs is not the check's. Three are enough to keep
-    // ahead of the nights: more only wait on each other.
-    if (!Trim(in.settings.record.archive_file).empty()) ahead.readers = std::make_unique<ScreenArchive::ReadAhead>(3);
-    Date& end = ahead.end;
-    end = {from.year + 1, from.month, from.day};
+// The first night after the twelve months from `from`.
+Date EndOfTheNights(Date from) {
+    Date end{from.year + 1, from.month, from.day};
     if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
     if (from.year >= kLastCalendarYear) end = {kLastCalendarYear + 1, 1, 1};
-    if (in.file.flagged_count > 0 && in.holidays)
-        for (Date night = from; Before(night, end); night = NextDay(night)) {
-            auto [it, added] = ahead.years.try_emplace(night.year);
-            if (!added) continue;
-            try {
-                for (DatedHoliday& h : DateHolidays(night.year, *in.holidays).dated)
-                    it->second.days[{h.month, h.day}].push_back(std::move(h));
-                it->second.dated = true;
-            } catch (const Failure& f) {
-                it->second.failure = FailureText(f);
-            }
-        }
-    ahead.titles = TitlesNamed(in, ahead.years, from, end, random);
-    return ahead;
+    return end;
 }
 
-// What the nights planned leave to the checks after them.
-struct NightsPlanned {
-    std::vector<char> dated_records;   // whether each holiday record dates in them
-    std::set<std::string> with_header;  // the titles installed with a clear-screen line
-};
-
-// The nights from report.from to `end`, planned with the files read once, the random draws taken
-// from `random`.
-NightsPlanned PlanTheNights(PlanInputs& in, TargetPlans& plans, std::map<int, DatedYear>& years, Date end,
-                            RandomSequence& random, CheckReport& report, Findings& found) {
-    NightsPlanned planned;
-    planned.dated_records.resize(in.holidays ? in.holidays->size() + 1 : 0);
+// Plans every night from report.from up to `end` as the run of that night plans it, each night
+// starting from the rotations the one before left, and checks what each meets. The random draws
+// are taken from `random`.
+void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport& report, Findings& found) {
+    const WorkingFiles& in = planner.files();
     const std::string where = WhereScreensAre(in.settings);
-    std::unordered_set<const TargetPlan*> seen;
-    NightPlan plan;
-    const bool flagged = in.file.flagged_count > 0 && in.holidays;
+    const bool flagged = in.targets.flagged_count > 0 && in.holidays;
+    std::set<std::string> with_header;
+    std::set<int> undatable_years;
+    std::set<int> dated_in_nights;  // the holiday records that fall on a night planned
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
-        const std::vector<DatedHoliday>* dated = nullptr;
         if (flagged) {
-            DatedYear& year = years.at(night.year);
-            if (!year.dated) {
-                if (!year.reported)
+            // A year whose holidays cannot be dated stops each of its runs alike: said once.
+            try {
+                for (const DatedHoliday& h : planner.Dated(night.year).dated)
+                    if (h.month == night.month && h.day == night.day) dated_in_nights.insert(h.record_number);
+            } catch (const Failure& f) {
+                if (undatable_years.insert(night.year).second)
                     found.Add("holiday_table",
-                              "The holidays of " + std::to_string(night.year) + " cannot be dated: " + year.failure +
-                                  "; every run of that year stops.",
+                              "The holidays of " + std::to_string(night.year) +
+                                  " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
                               "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
-                year.reported = true;
                 continue;
             }
-            dated = &year.On(night);
-            for (const DatedHoliday& h : *dated) planned.dated_records[static_cast<std::size_t>(h.record_number)] = 1;
         }
-        PlanNight(plan, in, dated, plans, night, random,
-                  PlanOptions{.locate_random_options = true, .written_bytes = false});
-        CheckNight(plan, where, found, seen, planned.with_header);
-        if (!plan.failure)  // the next night starts where this one left off
-            for (std::size_t t = 0; t < plan.records.size(); ++t)
-                in.file.targets[t].last_copied = plan.records[t].last_copied;
-    }
-    return planned;
-}
-
-// The nights `ahead` was made for, planned and checked, the random draws taken from `random` (the
-// sequence `ahead` copied).
-void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSequence& random, CheckReport& report,
-                Findings& found) {
-    ScreenSource& screens = plans.screens();
-    // Each screen a night names is unpacked once, ahead of the night that first needs it. The
-    // nights do not wait for it: they are planned with the screens the archive's directory lists,
-    // and planned again from the start with what was found if one does not unpack as listed.
-    screens.FindAhead(ahead.titles, std::move(ahead.readers));
-    screens.AnswerFromListing();
-    const Targets targets = in.file.targets;
-    const RandomSequence drawn = random;
-    const CheckReport report_before = report;
-    const Findings found_before = found;
-    NightsPlanned planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
-    if (!screens.ConfirmListing()) {
-        in.file.targets = targets;
-        random = drawn;
-        report = report_before;
-        found = found_before;
-        plans.Forget();
-        for (auto& [number, year] : ahead.years) year.reported = false;
-        planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
+        const Plan plan = planner.PlanDay(night, random, PlanOptions{.locate_random_options = true});
+        CheckNight(plan, where, found, with_header);
+        planner.CarryForward(plan);
     }
 
     // A holiday missing from the nights planned may only fall just after them: a lunar feast
     // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and
     // Friday the 13th can stay away for fourteen months. Only one that does not fall in the twelve
     // months after either is a mistake.
-    std::optional<std::set<int>> dated_after;
-    if (in.file.flagged_count > 0 && in.holidays)
+    if (flagged) {
+        std::optional<std::set<int>> dated_after;
         for (std::size_t i = 0; i < in.holidays->size(); ++i) {
             const HolidayRecord& h = (*in.holidays)[i];
             const int record = static_cast<int>(i + 1);
             // Default records (the record count among them) are never dated, by design.
             if (h.on_off != 0 || h.screen_type == kDefault ||
-                (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()) || planned.dated_records[i + 1])
+                (Trim(h.holiday_name).empty() && Trim(h.screen_title).empty()) ||
+                dated_in_nights.count(record) != 0)
                 continue;
-            const Date end = ahead.end;
             if (!dated_after) dated_after = RecordsDatedBetween(*in.holidays, end, Date{end.year + 1, end.month, end.day});
             if (dated_after->count(record) == 0)
                 found.Add("holiday_undated",
@@ -515,21 +374,35 @@ void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSeq
                               ", nor in the twelve months after.",
                           "check its date and screen type in orbcfg (orbent --calendar shows the year)");
         }
+    }
 
     if (Trim(in.settings.codes.cls).empty()) return;
-    for (const std::string& title : planned.with_header) {
-        const ScreenLookup lookup = screens.Find(title);
+    for (const std::string& title : with_header) {
+        const ScreenLookup lookup = planner.screens().Find(title);
         if (!lookup.screen) continue;
-        // An archive screen's bytes are in the lookup; a loose one is read as the run would read it.
-        const std::vector<std::uint8_t> loose =
-            lookup.screen->bytes ? std::vector<std::uint8_t>() : ScreenSource::Bytes(*lookup.screen);
         if (std::optional<std::string> line =
-                VisibleFirstLine(lookup.screen->bytes ? *lookup.screen->bytes : loose, in.settings.bbs_type))
+                VisibleFirstLine(ScreenSource::Bytes(*lookup.screen), in.settings.bbs_type))
             found.Add("first_line_replaced",
                       Printable(title) + ": its first line (" + *line +
                           ") holds text, which the clear-screen line replaces.",
                       "start the screen with an empty line, or choose package 1 (Disabled) in orbcfg");
     }
+}
+
+// The empty data files the loading met, as the run would delete them.
+void AddEmptyFiles(const WorkingFiles& in, Findings& found) {
+    for (const std::filesystem::path& file : in.empty_files)
+        found.Add("empty_data_file",
+                  file.filename().string() + " is empty: a run deletes it and " +
+                      (file.filename() == kBbsTypeFile ? "uses package 2." : "stops (it counts as missing)."),
+                  "save the settings again with orbcfg");
+}
+
+void AddLoadFailure(const Failure& f, Findings& found) {
+    found.Add("run_fails", "Every run stops: " + FailureText(f),
+              f.number() == failure::kHolidaysMissing
+                  ? "make the holiday database with orbcfg, or unflag the targets"
+                  : kFixDataFiles);
 }
 
 }  // namespace
@@ -538,37 +411,23 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
     CheckReport report;
     report.from = report.until = from;
     Findings found;
-    ExistenceTest exists;
-    PlanInputs in;
-    try {
+    Planner planner(LoadWorkingDir(dir));
+    const WorkingFiles& in = planner.files();
+    if (in.failure) {
+        AddLoadFailure(*in.failure, found);
+    } else {
         try {
-            in.settings = LoadSwapSettings(dir, exists);
-            in.file = LoadTargetFile(dir, exists);
-            if (in.file.flagged_count > 0) {
-                const std::filesystem::path database = InDirectory(dir, kHolidaysFile);
-                if (!exists(database)) throw Failure(failure::kHolidaysMissing);
-                in.holidays = LoadHolidays(database);
-            }
-            const bool runs = CheckDirectories(in, dir, found);
-            const auto listing = std::make_shared<const DirectoryIndex>(TargetListing(in.settings));
-            CheckTargets(in, *listing, found);
+            const bool runs = CheckDirectories(in, found);
+            CheckTargets(in, TargetListing(in.settings), found);
             CheckTypes(in, found);
-            if (in.file.active_count == 0) {
+            if (in.targets.active_count == 0) {
                 found.Add("nothing_on", "No target is on: the run does nothing.", "turn a target on in orbcfg");
             } else if (runs) {
                 try {
-                    TargetPlans plans(in.settings, listing);
+                    // Opened before the first night: a missing or unreadable archive stops every run.
+                    planner.screens().Require();
                     RandomSequence random(SystemRandomSeed());
-                    // Made on a thread of its own while the archive is opened and indexed.
-                    std::future<NightsAhead> ahead;
-                    try {
-                        ahead = std::async(std::launch::async, PrepareNights, std::cref(in), report.from, random);
-                    } catch (const std::system_error&) {
-                        ahead = std::async(std::launch::deferred, PrepareNights, std::cref(in), report.from, random);
-                    }
-                    plans.screens().Require();
-                    plans.screens().RememberLookups();
-                    PlanNights(in, plans, ahead.get(), random, report, found);
+                    CheckNights(planner, EndOfTheNights(report.from), random, report, found);
                 } catch (const Failure& f) {
                     const bool archive = !Trim(in.settings.record.archive_file).empty() &&
                                          f.number() != failure::kPathNotFound;
@@ -578,21 +437,11 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
                                   : "mend what the message names");
                 }
             }
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
+        } catch (const std::exception&) {
+            AddLoadFailure(CurrentFailure(), found);
         }
-    } catch (const Failure& f) {
-        found.Add("run_fails", "Every run stops: " + FailureText(f),
-                  f.number() == failure::kHolidaysMissing ? "make the holiday database with orbcfg, or unflag the targets"
-                                                          : kFixDataFiles);
     }
-    for (const std::filesystem::path& file : exists.empty_files())
-        found.Add("empty_data_file",
-                  file.filename().string() + " is empty: a run deletes it and " +
-                      (file.filename() == kBbsTypeFile ? "uses package 2." : "stops (it counts as missing)."),
-                  "save the settings again with orbcfg");
+    AddEmptyFiles(in, found);
     report.problems = found.Take();
     return report;
 }

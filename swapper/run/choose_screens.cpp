@@ -51,7 +51,7 @@ int NextRotationSlot(TargetRecord& target, RandomSequence& random) {
 
 }  // namespace
 
-Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random) {
+Choices ChooseScreens(Targets& targets, const TodayList& today, RandomSequence& random) {
     Choices choices;
     std::size_t left = today.size();
     for (std::size_t t = 0; t < targets.size(); ++t) {
@@ -75,32 +75,12 @@ Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& 
     return choices;
 }
 
-Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random) {
-    Chosen chosen;
-    const Choices choices = ChooseTargets(targets, today, random);
-    for (std::size_t t = 0; t < targets.size(); ++t) chosen[t] = choices[t].title;
-    return chosen;
-}
-
 std::vector<int> RandomSlots(const TargetRecord& target) {
     const int n = ScreenCount(target);
     std::vector<int> slots;
     for (int slot = 1; slot <= std::max(n, 1); ++slot)
         if (n <= 1 || slot != target.last_copied) slots.push_back(slot);
     return slots;
-}
-
-DayChoice ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
-                       RandomSequence& random) {
-    DayChoice day;
-    TodayList titles;
-    if (holidays != nullptr) {
-        DatedLists dated = DateHolidays(today.year, *holidays);
-        day.today = HolidaysOn(dated.dated, today.month, today.day);
-        for (const DatedHoliday& h : day.today) titles.push_back(h.screen_title);
-    }
-    day.choices = ChooseTargets(targets, titles, random);
-    return day;
 }
 
 }  // namespace orb::swapper

@@ -18,9 +18,6 @@ inline constexpr std::size_t kMaxToday = 10;
 // Screen titles of today's holidays, 12 characters as stored, in dated-list order.
 using TodayList = std::vector<std::string>;
 
-// One title per target; blank for a target that is off.
-using Chosen = std::array<std::string, kTargetCount>;
-
 // The holidays of `dated` that fall on (month, day) and are on, in dated-list order. An eleventh
 // is failure 9.
 std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day);
@@ -47,22 +44,10 @@ using Choices = std::array<Choice, kTargetCount>;
 // target, and runs the rotation of every other active target (Last Copied advances in
 // `targets`). A sequential target whose Last Copied is negative or past its screens starts over
 // at slot 1.
-Choices ChooseTargets(Targets& targets, const TodayList& today, RandomSequence& random);
-// The same, as one title per target (a holiday's trimmed).
-Chosen ChooseScreens(Targets& targets, TodayList today, RandomSequence& random);
+Choices ChooseScreens(Targets& targets, const TodayList& today, RandomSequence& random);
 
 // The slots a Random target may land on tonight, given the record before the choice: every
 // filled-in count of slots but the one it showed last (slot 1 when it has none or one).
 std::vector<int> RandomSlots(const TargetRecord& target);
-
-struct DayChoice {
-    std::vector<DatedHoliday> today;  // today's holidays that are on, in dated-list order
-    Choices choices;
-};
-
-// The whole choice for a date: with `holidays` (the database, when any target is flagged) dated
-// for the year and today's collected.
-DayChoice ChooseForDay(Targets& targets, const std::vector<HolidayRecord>* holidays, Date today,
-                       RandomSequence& random);
 
 }  // namespace orb::swapper

@@ -1,11 +1,9 @@
 #include "swapper/run/load.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
-#include "common/failure.h"
 #include "common/utilities.h"
+#include "swapper/run/file_names.h"
 
 namespace orb::swapper {
 
@@ -36,45 +34,70 @@ std::filesystem::path InDirectory(const std::filesystem::path& dir, const std::f
     return dir.empty() || path.is_absolute() ? path : dir / path;
 }
 
-bool ExistenceTest::operator()(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (st.st_size >= 1) return true;
-    empty_.push_back(file);
-    return false;
+namespace {
+
+// Whether `file` holds bytes; one of no bytes is noted in `files`, as it counts as missing.
+bool Exists(const std::filesystem::path& file, WorkingFiles& files) {
+    const FileFound found = TestFile(file);
+    if (found.state == FileFound::State::kEmpty) files.empty_files.push_back(file);
+    return found.holds_bytes();
 }
 
-SwapSettings LoadSwapSettings(const std::filesystem::path& dir, ExistenceTest& exists) {
+SwapSettings LoadSwapSettings(WorkingFiles& files) {
     SwapSettings s;
-    const std::filesystem::path settings = InDirectory(dir, kSettingsFile);
-    const std::filesystem::path bbs_type = InDirectory(dir, kBbsTypeFile);
-    if (!exists(settings)) throw Failure(failure::kSettingsMissing);
+    const std::filesystem::path settings = InDirectory(files.dir, kSettingsFile);
+    const std::filesystem::path bbs_type = InDirectory(files.dir, kBbsTypeFile);
+    if (!Exists(settings, files)) throw Failure(failure::kSettingsMissing);
     s.record = ReadSettings(settings);
-    s.bbs_type = exists(bbs_type) ? ReadBbsType(bbs_type) : 2;
+    s.bbs_type = Exists(bbs_type, files) ? ReadBbsType(bbs_type) : 2;
     s.codes = CodesForPackage(s.bbs_type);
     s.source = NormalisePath(s.record.source_path);
     s.target = NormalisePath(s.record.target_path);
-    s.source_dir = InDirectory(dir, s.source);
-    s.target_dir = InDirectory(dir, s.target);
+    s.source_dir = InDirectory(files.dir, s.source);
+    s.target_dir = InDirectory(files.dir, s.target);
     return s;
 }
 
-void CountTargets(TargetFile& file) {
-    file.active_count = 0;
-    file.flagged_count = 0;
+TargetFile LoadTargetFile(WorkingFiles& files) {
+    const std::filesystem::path targets = InDirectory(files.dir, kTargetsFile);
+    if (!Exists(targets, files)) throw Failure(failure::kTargetsMissing);
+    TargetFile file;
+    file.targets = LoadTargets(targets);
     for (const TargetRecord& t : file.targets) {
         if (t.on_off == 1) ++file.active_count;
         if (t.flagged == 1) ++file.flagged_count;
     }
+    return file;
 }
 
-TargetFile LoadTargetFile(const std::filesystem::path& dir, ExistenceTest& exists) {
-    const std::filesystem::path targets = InDirectory(dir, kTargetsFile);
-    if (!exists(targets)) throw Failure(failure::kTargetsMissing);
-    TargetFile file;
-    file.targets = LoadTargets(targets);
-    CountTargets(file);
-    return file;
+}  // namespace
+
+bool IsActiveAndNamed(const TargetRecord& target) {
+    return target.on_off == 1 && IsPlainFileName(Trim(target.target_name));
+}
+
+bool AnyActiveAndNamed(const Targets& targets) {
+    return std::any_of(targets.begin(), targets.end(), IsActiveAndNamed);
+}
+
+WorkingFiles LoadWorkingDir(const std::filesystem::path& dir, HolidayFile holidays) {
+    WorkingFiles files;
+    files.dir = dir;
+    try {
+        files.settings = LoadSwapSettings(files);
+        files.settings_read = true;
+        files.targets = LoadTargetFile(files);
+        files.targets_read = true;
+        const TargetFile& t = files.targets;
+        if (holidays == HolidayFile::kAlways || (t.active_count > 0 && t.flagged_count > 0)) {
+            const std::filesystem::path database = InDirectory(dir, kHolidaysFile);
+            if (!Exists(database, files)) throw Failure(failure::kHolidaysMissing);
+            files.holidays = LoadHolidays(database);
+        }
+    } catch (...) {
+        files.failure = CurrentFailure();
+    }
+    return files;
 }
 
 }  // namespace orb::swapper

@@ -1,12 +1,15 @@
-// Loading what one run works with: the settings with the BBS package's codes, and the ten targets.
+// Loading what one run works with: the settings with the BBS package's codes, the ten targets and
+// the holidays.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/data_files.h"
+#include "common/failure.h"
 #include "common/records.h"
 
 namespace orb::swapper {
@@ -27,17 +30,6 @@ std::string NormalisePath(std::string_view stored);
 // `path` as seen from the working directory `dir` (the process's own when empty).
 std::filesystem::path InDirectory(const std::filesystem::path& dir, const std::filesystem::path& path);
 
-// The existence test of the data files without its side effect: a file of no bytes counts as
-// missing, and is noted for the run to delete when it acts (a report only says it would).
-class ExistenceTest {
-  public:
-    bool operator()(const std::filesystem::path& file);
-    const std::vector<std::filesystem::path>& empty_files() const { return empty_; }
-
-  private:
-    std::vector<std::filesystem::path> empty_;
-};
-
 struct SwapSettings {
     Settings record;
     std::string source;  // normalised Source Path, as shown in messages
@@ -48,20 +40,38 @@ struct SwapSettings {
     ScreenCodes codes;
 };
 
-// ORBENT.INI (failure 252 when missing) and BBSTYPE.DAT (package 2 when missing), from the
-// working directory `dir`.
-SwapSettings LoadSwapSettings(const std::filesystem::path& dir, ExistenceTest& exists);
-
 struct TargetFile {
     Targets targets;
     int active_count = 0;   // On/Off Switch exactly 1
     int flagged_count = 0;  // Flagged for Holiday exactly 1, on or off
 };
 
-// SWAP.DAT from the working directory `dir`; failure 253 when missing.
-TargetFile LoadTargetFile(const std::filesystem::path& dir, ExistenceTest& exists);
+// A target the run works on: switched on, with a name that is a plain file name. Only for such
+// a target is the Target directory ever looked in.
+bool IsActiveAndNamed(const TargetRecord& target);
+bool AnyActiveAndNamed(const Targets& targets);
 
-// The counts of `targets` as LoadTargetFile makes them.
-void CountTargets(TargetFile& file);
+// The working directory's data files as the run reads them, read once: the days are planned
+// from them (plan.h), and every report reads them so. A failure is kept, not thrown; nothing
+// after it is read.
+struct WorkingFiles {
+    std::filesystem::path dir;  // "" for the process's own
+    bool settings_read = false;
+    bool targets_read = false;
+    std::optional<Failure> failure;
+    // Data files of no bytes: they count as missing. The run deletes them; a report says so.
+    std::vector<std::filesystem::path> empty_files;
+    SwapSettings settings;
+    TargetFile targets;
+    // ORBENT.DAT: read when an active target is flagged for holidays, or when always asked for.
+    std::optional<std::vector<HolidayRecord>> holidays;
+};
+
+enum class HolidayFile { kWhenFlagged, kAlways };
+
+// ORBENT.INI (failure 252 when missing), BBSTYPE.DAT (package 2 when missing), SWAP.DAT (253)
+// and ORBENT.DAT (254), from the working directory `dir`.
+WorkingFiles LoadWorkingDir(const std::filesystem::path& dir,
+                            HolidayFile holidays = HolidayFile::kWhenFlagged);
 
 }  // namespace orb::swapper

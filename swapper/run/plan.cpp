@@ -1,11 +1,9 @@
 #include "swapper/run/plan.h"
 
 #include <algorithm>
-#include <new>
 
-#include "common/file_io.h"
-#include "swapper/run/clear_screen.h"
 #include "swapper/archive/directory_lookup.h"
+#include "swapper/run/clear_screen.h"
 #include "swapper/run/display_files.h"
 #include "swapper/run/file_names.h"
 
@@ -13,17 +11,17 @@ namespace orb::swapper {
 namespace {
 
 DisplayWrite MakeWrite(Screen screen, std::string display_name, std::optional<std::string> header,
-                       const DisplayFiles& files, const PlanOptions& options) {
+                       const DisplayFiles& files) {
     DisplayWrite write;
     write.replaces = files.Has(display_name);
     write.display_name = std::move(display_name);
-    if (header && !(screen.from_archive && !options.written_bytes)) {
+    if (header) {
         // Made here, so that a screen the header cannot be put on stops the run before anything
         // changes.
         write.content = std::make_shared<const std::vector<std::uint8_t>>(
             WithHeaderLine(ScreenSource::Bytes(screen), *header));
         screen.bytes = {};  // what is written is held once, in content
-    } else if (screen.from_archive && !header) {
+    } else if (screen.from_archive) {
         write.content = std::move(screen.bytes);
     }
     write.header = std::move(header);
@@ -57,22 +55,6 @@ std::vector<RandomOption> RandomOptions(const TargetRecord& before, ScreenSource
     return out;
 }
 
-// Runs `work`, recording the first failure it meets in `plan` instead of throwing it.
-template <typename Planned, typename Work>
-void RecordingFailure(Planned& plan, Work&& work) {
-    try {
-        try {
-            work();
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
-        }
-    } catch (const Failure& f) {
-        plan.failure = f;
-    }
-}
-
 // The targets read, as the plan starts from them and SWAP.DAT is written back.
 void TakeRecords(Plan& plan, const TargetFile& file) {
     plan.records = plan.records_before = file.targets;
@@ -82,49 +64,10 @@ void TakeRecords(Plan& plan, const TargetFile& file) {
     }
 }
 
-// Whether an active target has a plain name: only then is the Target directory looked in.
-bool AnyTargetNamed(const TargetFile& file) {
-    for (const TargetRecord& t : file.targets)
-        if (t.on_off == 1 && IsPlainFileName(Trim(t.target_name))) return true;
-    return false;
-}
-
-// The night planned from the targets taken (`plan.records`, `before` as they were read) and the
-// year's dated holidays (null when none were read): the choices made, `open_target_dir` called
-// (which, when a target is named, throws when the Target directory is not there) and every target
-// planned by `plan_target`. The nightly run and the reports of many nights plan through here.
-template <typename Planned, typename OpenTargetDir, typename PlanOne>
-void PlanNightFrom(Planned& plan, const TargetFile& file, const Targets& before, const std::vector<DatedHoliday>* dated,
-                   RandomSequence& random, OpenTargetDir&& open_target_dir, PlanOne&& plan_target) {
-    if (file.active_count == 0) {
-        plan.nothing_to_do = true;
-        return;
-    }
-    const bool flagged = file.flagged_count > 0;
-    if (flagged && dated == nullptr) throw Failure(failure::kHolidaysMissing);
-    TodayList titles;
-    if (flagged) {
-        for (DatedHoliday& h : HolidaysOn(*dated, plan.today.month, plan.today.day)) {
-            titles.push_back(h.screen_title);
-            plan.today_holidays.push_back({std::move(h), 0});
-        }
-    }
-    const Choices choices = ChooseTargets(plan.records, titles, random);
-    plan.holidays_read = flagged;
-    open_target_dir();
-    for (std::size_t t = 0; t < plan.targets.size(); ++t) {
-        plan.targets[t] = plan_target(static_cast<int>(t + 1), before[t], choices[t]);
-        if (choices[t].kind == Choice::Kind::kHoliday)
-            plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
-    }
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> ContentOf(const DisplayWrite& write) {
-    if (write.content) return *write.content;
-    if (write.header && write.screen.from_archive) return WithHeaderLine(ScreenSource::Bytes(write.screen), *write.header);
-    return ScreenSource::Bytes(write.screen);
+    return write.content ? *write.content : ScreenSource::Bytes(write.screen);
 }
 
 std::vector<const DisplayWrite*> TargetPlan::Writes() const {
@@ -146,13 +89,9 @@ DirectoryIndex TargetListing(const SwapSettings& settings) {
     return listing;
 }
 
-namespace {
-
-// PlanTarget, with the target's display files from `files_of(notes)`, which puts the lines about
-// file types that make no plain file name in `notes`.
-template <typename FilesOf>
-TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
-                          ScreenSource& screens, FilesOf&& files_of, const PlanOptions& options) {
+TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice,
+                      const SwapSettings& settings, ScreenSource& screens,
+                      const DirectoryIndex& target_listing, const PlanOptions& options) {
     TargetPlan plan;
     plan.number = number;
     plan.name = Trim(record.target_name);
@@ -170,7 +109,7 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
         return plan;
     }
 
-    const DisplayFiles& files = files_of(plan.notes);
+    const DisplayFiles files(plan.name, settings, target_listing, plan.notes);
     if (plan.title.empty()) {
         plan.outcome = TargetPlan::Outcome::kBlankTitle;
         return plan;
@@ -184,7 +123,7 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
     const std::string type = ScreenFileType(plan.title);
     const bool with_clear_screen = !Trim(settings.codes.cls).empty();
     std::optional<std::string> header = with_clear_screen ? ClearScreenHeader(plan.title, settings) : std::nullopt;
-    plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files, options);
+    plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files);
 
     const std::string& graphic = settings.record.graphic_screen;
     if (std::optional<std::string> name = CompanionName(plan.title, settings)) {
@@ -194,8 +133,8 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
         if (!companion.refused) {
             companion.lookup = screens.Find(companion.name);
             if (companion.lookup.screen) {
-                companion.write =
-                    MakeWrite(TakeScreen(companion.lookup), files.NameFor(Trim(graphic)), std::nullopt, files, options);
+                companion.write = MakeWrite(TakeScreen(companion.lookup), files.NameFor(Trim(graphic)),
+                                            std::nullopt, files);
             }
         }
         plan.companion = std::move(companion);
@@ -211,156 +150,72 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
     return plan;
 }
 
-}  // namespace
+Planner::Planner(WorkingFiles files) : files_(std::move(files)), screens_(files_.settings) {}
 
-TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choice, const SwapSettings& settings,
-                      ScreenSource& screens, const DirectoryIndex& target_listing, const PlanOptions& options) {
-    std::optional<DisplayFiles> files;
-    return PlanTargetWith(
-        number, record, choice, settings, screens,
-        [&](std::vector<std::string>& notes) -> const DisplayFiles& {
-            return files.emplace(Trim(record.target_name), settings, target_listing, notes);
-        },
-        options);
+const DatedLists& Planner::Dated(int year) {
+    auto dated = dated_.find(year);
+    if (dated == dated_.end()) {
+        try {
+            dated = dated_.emplace(year, DateHolidays(year, *files_.holidays)).first;
+        } catch (const Failure& f) {
+            dated = dated_.emplace(year, f).first;
+        }
+    }
+    if (const Failure* f = std::get_if<Failure>(&dated->second)) throw *f;
+    return std::get<DatedLists>(dated->second);
 }
 
-Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options) {
+Plan Planner::PlanDay(Date today, RandomSequence& random, const PlanOptions& options) {
     Plan plan;
     plan.today = today;
-    plan.working_dir = dir;
-    ExistenceTest exists;
-    RecordingFailure(plan, [&] {
-        plan.settings = LoadSwapSettings(dir, exists);
-        plan.settings_read = true;
-        const TargetFile file = LoadTargetFile(dir, exists);
-        plan.targets_read = true;
-        TakeRecords(plan, file);
-        std::optional<DatedLists> dated;
-        if (file.active_count > 0 && file.flagged_count > 0) {
-            const std::filesystem::path database = InDirectory(dir, kHolidaysFile);
-            if (!exists(database)) throw Failure(failure::kHolidaysMissing);
-            dated = DateHolidays(today.year, LoadHolidays(database));
+    plan.working_dir = files_.dir;
+    plan.settings_read = files_.settings_read;
+    plan.targets_read = files_.targets_read;
+    plan.failure = files_.failure;
+    plan.empty_files = files_.empty_files;
+    plan.settings = files_.settings;
+    const TargetFile& file = files_.targets;
+    if (plan.targets_read) TakeRecords(plan, file);
+    if (plan.failure) return plan;
+    try {
+        if (file.active_count == 0) {
+            plan.nothing_to_do = true;
+            return plan;
         }
+        const bool flagged = file.flagged_count > 0;
+        TodayList titles;
+        if (flagged) {
+            for (DatedHoliday& h : HolidaysOn(Dated(today.year).dated, today.month, today.day)) {
+                titles.push_back(h.screen_title);
+                plan.today_holidays.push_back({std::move(h), 0});
+            }
+        }
+        const Choices choices = ChooseScreens(plan.records, titles, random);
+        plan.holidays_read = flagged;
         // Without a named target the Target directory is never looked in.
+        if (!target_listing_ && AnyActiveAndNamed(file.targets)) {
+            RequireDirectory(plan.settings.target_dir, plan.settings.target);
+            target_listing_ = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
+        }
+        plan.target_listing = target_listing_;
         const DirectoryIndex unread(plan.settings.target_dir);
-        ScreenSource screens(plan.settings);
-        PlanNightFrom(
-            plan, file, plan.records_before, dated ? &dated->dated : nullptr, random,
-            [&] {
-                if (!AnyTargetNamed(file)) return;
-                RequireDirectory(plan.settings.target_dir, plan.settings.target);
-                plan.target_listing = std::make_shared<const DirectoryIndex>(TargetListing(plan.settings));
-            },
-            [&](int number, const TargetRecord& record, const Choice& choice) {
-                return PlanTarget(number, record, choice, plan.settings, screens,
-                                  plan.target_listing ? *plan.target_listing : unread, options);
-            });
-    });
-    plan.empty_files = exists.empty_files();
+        for (std::size_t t = 0; t < plan.targets.size(); ++t) {
+            plan.targets[t] =
+                PlanTarget(static_cast<int>(t + 1), file.targets[t], choices[t], files_.settings, screens_,
+                           target_listing_ ? *target_listing_ : unread, options);
+            if (choices[t].kind == Choice::Kind::kHoliday)
+                plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
+        }
+    } catch (...) {
+        plan.failure = CurrentFailure();
+    }
     return plan;
 }
 
-// A target's display files, found once for all the days planned.
-struct TargetPlans::Files {
-    std::vector<std::string> refused;
-    DisplayFiles files;
-};
-
-TargetPlans::TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing)
-    : settings_(settings), listing_(std::move(listing)), screens_(settings) {}
-
-TargetPlans::~TargetPlans() = default;
-
-void TargetPlans::RequireTargetDirectory(const TargetFile& file) {
-    if (target_dir_found_ || !AnyTargetNamed(file)) return;
-    RequireDirectory(settings_.target_dir, settings_.target);
-    target_dir_found_ = true;
-}
-
-void TargetPlans::Forget() {
-    made_.clear();
-    kept_.clear();
-}
-
-namespace {
-
-std::uint64_t HashOfChoice(int number, const Choice& choice) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    auto mix = [&](std::uint64_t part) { hash = (hash ^ part) * 0x100000001B3ull; };
-    for (int part : {number, static_cast<int>(choice.kind), choice.slot, choice.last_copied})
-        mix(static_cast<std::uint32_t>(part));
-    for (unsigned char c : choice.title) mix(c);
-    return hash ^ (hash >> 31);
-}
-
-bool MadeFor(const TargetPlan& plan, int number, const Choice& choice) {
-    const Choice& made = plan.choice;
-    return plan.number == number && made.kind == choice.kind && made.slot == choice.slot &&
-           made.last_copied == choice.last_copied && made.title == choice.title;
-}
-
-}  // namespace
-
-const TargetPlan& TargetPlans::Plan(int number, const TargetRecord& record, const Choice& choice,
-                                    const PlanOptions& options) {
-    const std::uint64_t hash = HashOfChoice(number, choice);
-    if (!made_.empty())
-        for (std::size_t at = hash & (made_.size() - 1); made_[at].second; at = (at + 1) & (made_.size() - 1))
-            if (made_[at].first == hash && MadeFor(*made_[at].second, number, choice)) return *made_[at].second;
-
-    const TargetPlan& plan = kept_.emplace_back(PlanTargetWith(
-        number, record, choice, settings_, screens_,
-        [&](std::vector<std::string>& notes) -> const DisplayFiles& {
-            std::unique_ptr<Files>& made = files_[static_cast<std::size_t>(number - 1)];
-            if (!made) {
-                std::vector<std::string> refused;
-                DisplayFiles files(Trim(record.target_name), settings_, *listing_, refused);
-                made = std::make_unique<Files>(Files{std::move(refused), std::move(files)});
-            }
-            notes.insert(notes.end(), made->refused.begin(), made->refused.end());
-            return made->files;
-        },
-        options));
-    // At most half full, so that a run of used slots stays short.
-    if (kept_.size() * 2 > made_.size()) {
-        std::vector<std::pair<std::uint64_t, const TargetPlan*>> larger(std::max<std::size_t>(64, made_.size() * 2));
-        for (const auto& [h, p] : made_)
-            if (p) {
-                std::size_t at = h & (larger.size() - 1);
-                while (larger[at].second) at = (at + 1) & (larger.size() - 1);
-                larger[at] = {h, p};
-            }
-        made_ = std::move(larger);
-    }
-    std::size_t at = hash & (made_.size() - 1);
-    while (made_[at].second) at = (at + 1) & (made_.size() - 1);
-    made_[at] = {hash, &plan};
-    return plan;
-}
-
-void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,
-               TargetPlans& plans, Date today, RandomSequence& random, const PlanOptions& options) {
-    night.today = today;
-    night.failure.reset();
-    night.holidays_read = night.nothing_to_do = false;
-    night.today_holidays.clear();
-    night.targets.fill(nullptr);
-    if (night.records_of == &inputs.file) {
-        for (std::size_t t = 0; t < night.records.size(); ++t)
-            night.records[t].last_copied = inputs.file.targets[t].last_copied;
-    } else {
-        night.records = inputs.file.targets;
-        night.records_of = &inputs.file;
-    }
-    RecordingFailure(night, [&] {
-        PlanNightFrom(
-            night, inputs.file, inputs.file.targets, inputs.holidays ? dated : nullptr, random,
-            [&] { plans.RequireTargetDirectory(inputs.file); },
-            [&](int number, const TargetRecord& record, const Choice& choice) {
-                night.choices[static_cast<std::size_t>(number - 1)] = choice;
-                return &plans.Plan(number, record, choice, options);
-            });
-    });
+void Planner::CarryForward(const Plan& plan) {
+    if (plan.failure) return;
+    for (std::size_t t = 0; t < plan.records.size(); ++t)
+        files_.targets.targets[t].last_copied = plan.records[t].last_copied;
 }
 
 }  // namespace orb::swapper

@@ -5,19 +5,20 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/calendar.h"
 #include "common/data_files.h"
 #include "common/failure.h"
 #include "common/utilities.h"
-#include "swapper/run/choose_screens.h"
 #include "swapper/archive/directory_lookup.h"
+#include "swapper/run/choose_screens.h"
 #include "swapper/run/load.h"
 #include "swapper/run/screen_source.h"
 
@@ -102,7 +103,7 @@ struct Plan {
     bool holidays_read = false;
     // The first failure the plan met. Nothing is applied then but the deletes below.
     std::optional<Failure> failure;
-    // Data files of no bytes, which the existence test deletes (they count as missing).
+    // Data files of no bytes, which the run deletes (they count as missing).
     std::vector<std::filesystem::path> empty_files;
 
     SwapSettings settings;
@@ -121,80 +122,39 @@ struct PlanOptions {
     // Look up every screen a Random target may get, not only the one drawn (for reports; the
     // nightly run does not need it).
     bool locate_random_options = false;
-    // Make each archive screen with a clear-screen line as it is written, as the run does before
-    // it changes anything. A report of where the screens come from (a check of many nights) can
-    // leave that to ContentOf: it cannot fail. A loose screen is still read, as that can. A plan
-    // made without is never applied.
-    bool written_bytes = true;
 };
 
-// Plans the night of `today` in working directory `dir`, the random draws taken from `random`.
-// Changes nothing; a failure is recorded in the plan, not thrown.
-Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& random, const PlanOptions& options = {});
-
-// What a plan reads from the working directory, read once to plan many days from the same files
-// (a check of a year).
-struct PlanInputs {
-    SwapSettings settings;
-    TargetFile file;
-    std::optional<std::vector<HolidayRecord>> holidays;  // read when a target is flagged
-};
-
-// The plans of single targets made so far, for planning many days from the same files: a target
-// whose choice and Last Copied are those of a day planned before gets that day's plan again,
-// without looking anything up twice.
-class TargetPlans {
+// Plans days from the working directory's files as loaded once (LoadWorkingDir): the run plans
+// its night, a check of the year each of its nights in turn. What planning finds stays for the
+// days after: the holidays dated for each year, every screen looked up, the Target directory as
+// read.
+class Planner {
   public:
-    // `settings` must outlive this; `listing` is the Target directory as read (TargetListing).
-    TargetPlans(const SwapSettings& settings, std::shared_ptr<const DirectoryIndex> listing);
-    ~TargetPlans();
-    const std::shared_ptr<const DirectoryIndex>& listing() const { return listing_; }
-    // The plan kept for the target's choice; its own choice is that of the first night it was
-    // made for (the night's is in NightPlan::choices). It stays while this lives.
-    const TargetPlan& Plan(int number, const TargetRecord& record, const Choice& choice, const PlanOptions& options);
+    explicit Planner(WorkingFiles files);
+    Planner(const Planner&) = delete;
+    Planner& operator=(const Planner&) = delete;
+
+    const WorkingFiles& files() const { return files_; }
     ScreenSource& screens() { return screens_; }
-    // Forgets the plans made (their lookups are no longer to be trusted); those handed out go.
-    void Forget();
-    // Failure 76 unless the Target directory is a directory, when an active target of `file` has
-    // a plain name; looked at once, when first found.
-    void RequireTargetDirectory(const TargetFile& file);
+
+    // The night of `today`, the random draws taken from `random`. Changes nothing; a failure
+    // (the loading's first) is recorded in the plan, not thrown.
+    Plan PlanDay(Date today, RandomSequence& random, const PlanOptions& options = {});
+
+    // The days planned next start where the run of `plan`'s night leaves the rotations in
+    // SWAP.DAT: with its Last Copied words, unless it failed.
+    void CarryForward(const Plan& plan);
+
+    // The holidays of `year` dated once (ORBENT.DAT must have been read); a failure of dating
+    // them (a 15th table-dated holiday) is thrown each time.
+    const DatedLists& Dated(int year);
 
   private:
-    const SwapSettings& settings_;
-    std::shared_ptr<const DirectoryIndex> listing_;
+    WorkingFiles files_;
     ScreenSource screens_;
-    bool target_dir_found_ = false;
-    // The plans, and a small open-addressed table of them by the choice each was made for (what
-    // a target's plan depends on besides the record, which stays but for Last Copied), to look
-    // them up in night after night: a slot holds the choice's hash and the plan, or no plan.
-    std::deque<TargetPlan> kept_;
-    std::vector<std::pair<std::uint64_t, const TargetPlan*>> made_;
-    struct Files;
-    std::array<std::unique_ptr<Files>, kTargetCount> files_;  // by target, when first needed
+    std::shared_ptr<const DirectoryIndex> target_listing_;  // once a day needed it
+    std::map<int, std::variant<DatedLists, Failure>> dated_;
 };
-
-// One night of many planned from the same files (a check of a year), as MakePlan would plan it,
-// kept light: the targets' plans are those TargetPlans keeps, and one NightPlan is reused night
-// after night.
-struct NightPlan {
-    Date today;
-    std::optional<Failure> failure;  // the one the run of that day meets after reading the files
-    bool holidays_read = false;
-    bool nothing_to_do = false;
-    std::vector<TodayHoliday> today_holidays;
-    Choices choices;                                        // the night's, by target
-    std::array<const TargetPlan*, kTargetCount> targets{};  // null for a target not planned
-    Targets records;                                        // with the new Last Copied words
-    // The file `records` were copied from: between nights planned from it only the Last Copied
-    // words change, and only they are copied again.
-    const TargetFile* records_of = nullptr;
-};
-
-// Plans the night of `today` into `night` from the files `inputs` were read from, with the year's
-// dated holidays in `dated` (those of that day are enough; null when none were read) and the
-// targets planned by `plans`.
-void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,
-               TargetPlans& plans, Date today, RandomSequence& random, const PlanOptions& options = {});
 
 // The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
 // graphic support off.

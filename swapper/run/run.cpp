@@ -5,7 +5,6 @@
 
 #include <ctime>
 #include <filesystem>
-#include <new>
 
 #include "common/utilities.h"
 #include "swapper/run/apply_plan.h"
@@ -30,7 +29,8 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
     out.ClearScreen();
     const Date today = clock.today();
     RandomSequence random(clock.random_seed ? clock.random_seed() : SystemRandomSeed());
-    const Plan plan = MakePlan(dir, today, random);
+    Planner planner(LoadWorkingDir(dir));
+    const Plan plan = planner.PlanDay(today, random);
 
     out.Heading(RunHeading(plan, clock.now()));
     ShowBanner(out);
@@ -99,15 +99,9 @@ std::uint64_t SystemRandomSeed() {
 int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Clock& clock) {
     // Every failure of the run ends here; SWAP.DAT is then not written.
     try {
-        try {
-            return RunSteps(out, working_dir, clock);
-        } catch (const std::filesystem::filesystem_error& e) {
-            throw FailureFromErrno(e.code().value(), e.path1().string());
-        } catch (const std::bad_alloc&) {
-            throw Failure(failure::kOutOfMemory);
-        }
-    } catch (const Failure& f) {
-        ReportError(f, out);
+        return RunSteps(out, working_dir, clock);
+    } catch (const std::exception&) {
+        ReportError(CurrentFailure(), out);
         return 1;
     }
 }

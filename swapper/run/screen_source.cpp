@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -12,16 +11,6 @@
 #include "swapper/run/file_names.h"
 
 namespace orb::swapper {
-namespace {
-
-// A regular file of at least one byte; unlike FileExists, an empty file is left where it is.
-std::optional<std::uint64_t> SizeIfHoldsBytes(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 1) return std::nullopt;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
-}  // namespace
 
 void RequireDirectory(const std::filesystem::path& dir, const std::string& shown) {
     std::string name = shown;
@@ -59,7 +48,7 @@ void ScreenSource::Require() {
         if (!found)
             throw Failure(failure::kArchiveMissing, archive_name_,
                           " Looked for " + archive_name_ + " in " + settings_.source + ".");
-        if (!SizeIfHoldsBytes(source_dir_.dir() / *found))
+        if (!TestFile(source_dir_.dir() / *found).holds_bytes())
             throw Failure(failure::kArchiveMissing, archive_name_,
                           " " + *found + " in " + settings_.source + " is empty.");
         archive_ = std::make_unique<ScreenArchive>(source_dir_.dir() / *found);
@@ -69,64 +58,16 @@ void ScreenSource::Require() {
 
 ScreenLookup ScreenSource::Find(std::string_view title) {
     Require();
-    if (!remember_) return FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
-    auto it = remembered_.find(title);
-    if (it == remembered_.end()) it = remembered_.emplace(std::string(title), Remembered{}).first;
-    Remembered& kept = it->second;
-    if (!kept.lookup && from_listing_ && kept.ahead != kNotAhead) {
-        if (std::optional<ScreenArchive::Listing> listing = archive_->Look(title); listing && listing->plain) {
-            ScreenLookup& lookup = kept.lookup.emplace();
-            lookup.title = std::string(title);
-            Screen& screen = lookup.screen.emplace();
-            screen.from_archive = true;
-            screen.name = std::move(listing->name);
-            screen.size = listing->size;
-            screen.origin = archive_name_;
-            kept.listed = true;
-        }
-    }
-    if (!kept.lookup) {
-        ScreenArchive::Entry entry;
-        if (kept.ahead != kNotAhead) {
-            entry = ahead_->Take(std::exchange(kept.ahead, kNotAhead));
-        } else if (archive_) {
-            entry = archive_->Fetch(title);
-        }
-        kept.lookup = FromArchive(title, std::move(entry));
-    }
-    return *kept.lookup;
+    auto kept = found_.find(title);
+    if (kept == found_.end())
+        kept = found_
+                   .emplace(std::string(title),
+                            Found(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{}))
+                   .first;
+    return kept->second;
 }
 
-bool ScreenSource::ConfirmListing() {
-    from_listing_ = false;
-    bool as_listed = true;
-    for (auto& [title, kept] : remembered_) {
-        if (!kept.listed) continue;
-        ScreenLookup found = FromArchive(title, ahead_->Take(std::exchange(kept.ahead, kNotAhead)));
-        const Screen& listed = *kept.lookup->screen;
-        as_listed = as_listed && found.screen && found.notes.empty() && found.screen->from_archive &&
-                    found.screen->name == listed.name && found.screen->size == listed.size;
-        kept.lookup = std::move(found);
-        kept.listed = false;
-    }
-    return as_listed;
-}
-
-void ScreenSource::FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers) {
-    Require();
-    if (!remember_ || !archive_ || !readers) return;
-    std::vector<std::string> wanted;
-    for (const std::string& title : titles) {
-        Remembered& kept = remembered_.try_emplace(title).first->second;
-        if (kept.lookup || kept.ahead != kNotAhead) continue;
-        kept.ahead = wanted.size();
-        wanted.push_back(title);
-    }
-    readers->Start(*archive_, std::move(wanted));
-    ahead_ = std::move(readers);
-}
-
-ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {
+ScreenLookup ScreenSource::Found(std::string_view title, ScreenArchive::Entry entry) {
     ScreenLookup lookup;
     lookup.title = std::string(title);
     if (entry.state == ScreenArchive::State::kUnusable) {
@@ -142,19 +83,19 @@ ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::En
         lookup.screen = std::move(screen);
         return lookup;
     }
-    lookup.screen = FindLoose(title);
+    lookup.screen = LooseScreen(title);
     return lookup;
 }
 
-std::optional<Screen> ScreenSource::FindLoose(std::string_view title) {
+std::optional<Screen> ScreenSource::LooseScreen(std::string_view title) {
     std::optional<std::string> name = source_dir_.Find(title);
     if (!name) return std::nullopt;
     std::filesystem::path file = source_dir_.dir() / *name;
-    std::optional<std::uint64_t> size = SizeIfHoldsBytes(file);
-    if (!size) return std::nullopt;
+    const FileFound found = TestFile(file);
+    if (!found.holds_bytes()) return std::nullopt;
     Screen screen;
     screen.name = *name;
-    screen.size = *size;
+    screen.size = found.size;
     screen.origin = settings_.source + *name;
     screen.file = std::move(file);
     return screen;

@@ -23,7 +23,7 @@ struct Screen {
     std::string name;                 // the archive entry's full name, or the loose file's name
     std::uint64_t size = 0;           // its bytes as found
     std::string origin;               // for the progress line: the archive's name or the loose file
-    // An archive screen's, shared by the copies of a plan made for many nights.
+    // An archive screen's, shared with the lookup kept for the next time it is asked for.
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::filesystem::path file;       // a loose screen
 };
@@ -49,53 +49,29 @@ class ScreenSource {
     void Require();
 
     // The screen named `title`. An empty loose file counts as missing and stays; an archive
-    // entry that cannot be used counts as missing from the archive, with a note saying why.
+    // entry that cannot be used counts as missing from the archive, with a note saying why. Each
+    // title is looked up once: asked again (a check plans a year of nights), it gets the same
+    // answer.
     ScreenLookup Find(std::string_view title);
-
-    // From now on every lookup is kept and a title asked for again gets the same answer without
-    // looking again (for planning many days from the same files).
-    void RememberLookups() { remember_ = true; }
-
-    // With lookups remembered: the archive entries of `titles`, in the order they will be looked
-    // up, are unpacked ahead by `readers` (ScreenArchive::ReadAhead, started beforehand) while the
-    // caller goes on. Once.
-    void FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers);
-
-    // With entries read ahead: until ConfirmListing, a lookup of one still being unpacked is
-    // answered with what the archive's directory lists, when that is a plain entry, so that the
-    // caller need not wait for it (its bytes are not there yet).
-    void AnswerFromListing() { from_listing_ = true; }
-    // Waits for the entries answered so, puts what was found in their place, and says whether
-    // each unpacked as listed (else what was planned from the listing is not to be trusted).
-    bool ConfirmListing();
 
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
 
   private:
-    std::optional<Screen> FindLoose(std::string_view title);
-    // The lookup of `title` from what the archive holds under that name, else loose.
-    ScreenLookup FromArchive(std::string_view title, ScreenArchive::Entry entry);
+    std::optional<Screen> LooseScreen(std::string_view title);
+    // What was found of `title`: the archive's entry when it can be used, else the loose file.
+    ScreenLookup Found(std::string_view title, ScreenArchive::Entry entry);
 
     const SwapSettings& settings_;
     std::string archive_name_;
     DirectoryIndex source_dir_;
     bool required_ = false;
     std::unique_ptr<ScreenArchive> archive_;
-    bool remember_ = false;
-    struct Remembered {
-        std::optional<ScreenLookup> lookup;  // once looked up
-        std::size_t ahead = kNotAhead;       // its place in ahead_, while it is to be taken from there
-        bool listed = false;                 // the lookup is what the directory lists, until confirmed
-    };
-    static constexpr std::size_t kNotAhead = SIZE_MAX;
     struct TitleHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view title) const noexcept { return std::hash<std::string_view>()(title); }
     };
-    std::unordered_map<std::string, Remembered, TitleHash, std::equal_to<>> remembered_;
-    std::unique_ptr<ScreenArchive::ReadAhead> ahead_;  // stopped before the archive closes
-    bool from_listing_ = false;
+    std::unordered_map<std::string, ScreenLookup, TitleHash, std::equal_to<>> found_;
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.

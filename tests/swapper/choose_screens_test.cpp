@@ -29,6 +29,12 @@ HolidayRecord Holiday(const std::string& title, int type, int month, int day, in
 
 using testing::Database;
 
+// The choice of a day as the run makes it: the database dated for the year, the day's holidays
+// collected and handed out.
+Choices ChooseOn(Targets& targets, const std::vector<HolidayRecord>& db, Date day, RandomSequence& random) {
+    return ChooseScreens(targets, CollectToday(DateHolidays(day.year, db).dated, day.month, day.day), random);
+}
+
 TEST(ChooseScreens, HolidaysGoToFlaggedTargetsLastHolidayFirst) {
     Targets targets = AllOff();
     targets[1] = Target(1, 1, 1, 2, {"R1.BBS", "R2.BBS"});
@@ -38,13 +44,13 @@ TEST(ChooseScreens, HolidaysGoToFlaggedTargetsLastHolidayFirst) {
     targets[6] = Target(0, 1, 1, 0, {"OFF.BBS"});    // flagged but off: nothing
     RandomSequence random(1);
 
-    Chosen chosen = ChooseScreens(targets, {"FIRST.BBS   ", "SECOND.BBS  "}, random);
+    const Choices chosen = ChooseScreens(targets, {"FIRST.BBS   ", "SECOND.BBS  "}, random);
 
-    EXPECT_EQ(chosen[1], "SECOND.BBS");
-    EXPECT_EQ(chosen[4], "FIRST.BBS");
-    EXPECT_EQ(Trim(chosen[8]), "R2.BBS");  // no holiday left: rotation
-    EXPECT_EQ(Trim(chosen[3]), "PLAIN.BBS");
-    EXPECT_EQ(chosen[6], "");
+    EXPECT_EQ(chosen[1].title, "SECOND.BBS");
+    EXPECT_EQ(chosen[4].title, "FIRST.BBS");
+    EXPECT_EQ(Trim(chosen[8].title), "R2.BBS");  // no holiday left: rotation
+    EXPECT_EQ(Trim(chosen[3].title), "PLAIN.BBS");
+    EXPECT_EQ(chosen[6].title, "");
     // Holiday targets keep their Last Copied; rotations advance.
     EXPECT_EQ(targets[1].last_copied, 2);
     EXPECT_EQ(targets[4].last_copied, 0);
@@ -67,9 +73,9 @@ TEST(ChooseScreens, SequentialRotation) {
         Targets targets = AllOff();
         targets[0] = Target(1, 0, 1, c.last, screens);
         RandomSequence random(7);
-        Chosen chosen = ChooseScreens(targets, {}, random);
+        const Choices chosen = ChooseScreens(targets, {}, random);
         EXPECT_EQ(targets[0].last_copied, c.expected) << "last " << c.last << " of " << c.screens;
-        EXPECT_EQ(Trim(chosen[0]), c.screens ? "S" + std::to_string(c.expected) + ".BBS" : "");
+        EXPECT_EQ(Trim(chosen[0].title), c.screens ? "S" + std::to_string(c.expected) + ".BBS" : "");
     }
 }
 
@@ -110,9 +116,9 @@ TEST(ChooseScreens, BlankNamedActiveTargetStillAdvances) {
     targets[2] = Target(1, 0, 1, 1, {"A.BBS", "B.BBS"});
     targets[2].target_name = "        ";
     RandomSequence random(3);
-    Chosen chosen = ChooseScreens(targets, {}, random);
+    const Choices chosen = ChooseScreens(targets, {}, random);
     EXPECT_EQ(targets[2].last_copied, 2);
-    EXPECT_EQ(Trim(chosen[2]), "B.BBS");
+    EXPECT_EQ(Trim(chosen[2].title), "B.BBS");
 }
 
 TEST(ChooseScreens, NegativeLastCopiedStartsTheRotationOver) {
@@ -121,9 +127,9 @@ TEST(ChooseScreens, NegativeLastCopiedStartsTheRotationOver) {
         targets[0] = Target(1, 0, 1, stored, {"A.BBS", "B.BBS"});  // sequential
         targets[1] = Target(1, 0, 0, stored, {"A.BBS", "B.BBS"});  // random
         RandomSequence random(3);
-        Chosen chosen = ChooseScreens(targets, {}, random);
+        const Choices chosen = ChooseScreens(targets, {}, random);
         EXPECT_EQ(targets[0].last_copied, 1) << stored;
-        EXPECT_EQ(Trim(chosen[0]), "A.BBS") << stored;
+        EXPECT_EQ(Trim(chosen[0].title), "A.BBS") << stored;
         EXPECT_TRUE(targets[1].last_copied == 1 || targets[1].last_copied == 2) << stored;
     }
 }
@@ -149,7 +155,7 @@ TEST(CollectToday, OnlyHolidaysThatAreOnAndFallToday) {
     }
 }
 
-TEST(ChooseForDay, DatesTheDatabaseForTheGivenDay) {
+TEST(ChooseScreens, DatesTheDatabaseForTheGivenDay) {
     std::vector<HolidayRecord> db = Database({
         Holiday("XMAS.BBS", kConstant, 12, 25),
         Holiday("FRI13.BBS", kInternal, 0, 0),
@@ -172,14 +178,14 @@ TEST(ChooseForDay, DatesTheDatabaseForTheGivenDay) {
         Targets targets = AllOff();
         targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
         RandomSequence random(1);
-        DayChoice day = ChooseForDay(targets, &db, c.day, random);
-        EXPECT_EQ(Trim(day.choices[0].title), c.holiday.empty() ? "ROT.BBS" : c.holiday)
+        const Choices chosen = ChooseOn(targets, db, c.day, random);
+        EXPECT_EQ(Trim(chosen[0].title), c.holiday.empty() ? "ROT.BBS" : c.holiday)
             << c.day.year << "-" << c.day.month << "-" << c.day.day;
         EXPECT_EQ(targets[0].last_copied, c.holiday.empty() ? 1 : 0);
     }
 }
 
-TEST(ChooseForDay, TheMovableFeastsOf2026) {
+TEST(ChooseScreens, TheMovableFeastsOf2026) {
     std::vector<HolidayRecord> feasts;
     for (const orb::testing::MovableFeast& f : orb::testing::kMovableFeasts)
         feasts.push_back(Holiday(f.title, kInternal, 0, 0));
@@ -195,24 +201,15 @@ TEST(ChooseForDay, TheMovableFeastsOf2026) {
         targets[0] = Target(1, 1, 1, 0, {"ROT.BBS"});
         targets[1] = Target(1, 1, 1, 0, {"ROT.BBS"});
         RandomSequence random(1);
-        const Choices chosen = ChooseForDay(targets, &db, c.day, random).choices;
+        const Choices chosen = ChooseOn(targets, db, c.day, random);
         EXPECT_EQ(Trim(chosen[0].title), c.first) << c.day.month << "/" << c.day.day;
         EXPECT_EQ(Trim(chosen[1].title), c.second) << c.day.month << "/" << c.day.day;
     }
 }
 
-TEST(ChooseForDay, WithoutTheDatabaseEveryTargetRotates) {
-    Targets targets = AllOff();
-    targets[0] = Target(1, 0, 1, 0, {"A.BBS", "B.BBS"});
-    RandomSequence random(1);
-    DayChoice day = ChooseForDay(targets, nullptr, {2026, 12, 25}, random);
-    EXPECT_EQ(Trim(day.choices[0].title), "A.BBS");
-    EXPECT_TRUE(day.today.empty());
-}
-
 // What a report shows of a choice: the holiday handed out and how many were left, the rotation's
 // slot, and every slot a Random target may land on.
-TEST(ChooseTargets, TellsWhyEachTargetGetsItsScreen) {
+TEST(ChooseScreens, TellsWhyEachTargetGetsItsScreen) {
     Targets targets = AllOff();
     targets[1] = Target(1, 1, 1, 0, {"A.BBS"});
     targets[4] = Target(1, 1, 1, 0, {"B.BBS"});
@@ -220,7 +217,7 @@ TEST(ChooseTargets, TellsWhyEachTargetGetsItsScreen) {
     targets[8] = Target(1, 0, 0, 2, {"E.BBS", "F.BBS", "G.BBS"});
     RandomSequence random(5);
     const TargetRecord random_before = targets[8];
-    Choices choices = ChooseTargets(targets, {"ONE.BBS     ", "TWO.BBS     "}, random);
+    Choices choices = ChooseScreens(targets, {"ONE.BBS     ", "TWO.BBS     "}, random);
     EXPECT_EQ(choices[0].kind, Choice::Kind::kOff);
     EXPECT_EQ(choices[1].kind, Choice::Kind::kHoliday);
     EXPECT_EQ(choices[1].holiday, 1u);
@@ -240,12 +237,12 @@ TEST(ChooseTargets, TellsWhyEachTargetGetsItsScreen) {
     EXPECT_EQ(RandomSlots(Target(1, 0, 0, 0, {})), std::vector<int>{1});
 }
 
-TEST(ChooseForDay, SameSeedSameChoice) {
+TEST(ChooseScreens, SameSeedSameChoice) {
     auto pick = [](std::uint64_t seed) {
         Targets targets = AllOff();
         targets[0] = Target(1, 0, 0, 0, {"A", "B", "C", "D", "E", "F", "G", "H"});
         RandomSequence random(seed);
-        ChooseForDay(targets, nullptr, {2026, 6, 1}, random);
+        ChooseScreens(targets, {}, random);
         return targets[0].last_copied;
     };
     EXPECT_EQ(pick(100), pick(100));
