@@ -28,8 +28,8 @@ void RemoveLeftovers(const Plan& plan, std::time_t now) {
     RemoveLeftoverTemporaries(dir, {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile}, now);
     std::vector<std::string> display_files;
     for (const TargetRecord& t : plan.records) {
+        if (!IsActiveAndNamed(t)) continue;
         const std::string name = Trim(t.target_name);
-        if (t.on_off != 1 || !IsPlainFileName(name)) continue;
         for (const std::string& type :
              {settings.record.ascii_screen, settings.record.ansi_screen, settings.record.graphic_screen}) {
             std::string file_name = name + "." + Trim(type);

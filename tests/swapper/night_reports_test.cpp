@@ -1,9 +1,12 @@
 // orbent --dry-run and --check: a dry run changes nothing and tells what the run that follows
-// writes; the check finds each kind of problem in a setup made to show it, and none in a sound one.
+// writes; the check finds each kind of problem in a setup made to show it, and none in a sound one,
+// and what it says of the nights is what the nights meet.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -219,8 +222,7 @@ TEST(Check, FindsEachKindOfProblem) {
              MakeZip(w.screens() / "HOLISCRN.ZIP", {{"LOGON2.BBS", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
          },
          none},
-        // The nights are first planned with the entry as the archive lists it; damaged, it is not
-        // there after all, and they are planned again without it.
+        // Listed in the archive but damaged: it unpacks to nothing, and the screen is missing.
         {"screen_missing", "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
@@ -285,6 +287,60 @@ TEST(Check, FindsEachKindOfProblem) {
         std::error_code ec;
         fs::permissions(w.display(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
+}
+
+// The check against the nights themselves: on a board whose problems show on known nights, each
+// problem's first night and count are what the runs of those nights, one by one, meet.
+TEST(Check, EachProblemsFirstNightAndCountAreWhatTheNightsMeet) {
+    testing::WorkDir w;
+    w.settings.graphic_support = 0;
+    for (const char* name : {"ROT1.BBS", "ROT2.BBS", "BYE1.BBS", "BYE2.BBS", "XMAS.BBS"}) w.Screen(name, "\r\nart\r\n");
+    // LOGON steps through three screens, the third missing, and takes the holidays on their
+    // nights (which hold its rotation back); St Patrick's screen is missing.
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"ROT1.BBS", "ROT2.BBS", "ROT3.BBS"});
+    w.targets[1] = MakeTarget("BYE", 1, 0, 1, 0, {"BYE1.BBS", "BYE2.BBS"});
+    w.holidays = Database({MakeHoliday("St Patrick", "PADDY.BBS", kConstant, 3, 17),
+                           MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25)});
+    w.WriteDataFiles();
+
+    using Met = std::pair<std::string, int>;      // the first night and how many
+    using Meetings = std::map<std::string, Met>;  // by the missing screen
+
+    testing::OrbentOptions options;
+    options.when = "2026-01-10 03:00:00";
+    options.args = {"--check"};
+    const testing::OrbentRun check = testing::RunOrbent(w.path(), options);
+    ASSERT_EQ(check.status, 1) << check.output;
+    ASSERT_NE(check.output.find("from 2026-01-10 to 2027-01-09 (365 planned)"), std::string::npos) << check.output;
+    Meetings checked;
+    const std::regex problem(R"((\S+) \(.*\) is not in screens/: .*\((?:first )?on (\S+?)(?:, (\d+) nights)?\))");
+    for (const std::string& line : testing::SplitLines(check.output)) {
+        std::smatch m;
+        if (std::regex_match(line, m, problem))
+            checked[m[1]] = {m[2], m[3].matched ? std::stoi(m[3]) : 1};
+    }
+
+    Meetings met;
+    options.args.clear();
+    using namespace std::chrono;
+    for (sys_days night = 2026y / January / 10; night < sys_days(2027y / January / 10); night += days(1)) {
+        const year_month_day d(night);
+        char when[32];
+        std::snprintf(when, sizeof when, "%04d-%02u-%02u", static_cast<int>(d.year()), static_cast<unsigned>(d.month()),
+                      static_cast<unsigned>(d.day()));
+        options.when = std::string(when) + " 03:00:00";
+        const testing::OrbentRun run = testing::RunOrbent(w.path(), options);
+        ASSERT_TRUE(run.status == 0 || run.status == 3) << when << "\n" << run.output;
+        for (const std::string& line : testing::SplitLines(run.output)) {
+            const std::size_t at = line.find(" is not in screens/; ");
+            if (at == std::string::npos) continue;
+            auto& [first, nights] = met[line.substr(0, at)];
+            if (nights++ == 0) first = when;
+        }
+    }
+    ASSERT_EQ(met.size(), 2u);
+    EXPECT_EQ(met["PADDY.BBS"], (Met{"2026-03-17", 1}));
+    EXPECT_EQ(checked, met) << check.output;
 }
 
 }  // namespace
