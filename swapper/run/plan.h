@@ -137,8 +137,8 @@ class Planner {
     const WorkingFiles& files() const { return files_; }
     ScreenSource& screens() { return screens_; }
 
-    // The night of `today`, the random draws taken from `random`. Changes nothing; a failure
-    // (the loading's first) is recorded in the plan, not thrown.
+    // The night of `today`, the random draws taken from `random`. Changes nothing; the loading's
+    // failure, or the first one planning meets, is recorded in the plan, not thrown.
     Plan PlanDay(Date today, RandomSequence& random, const PlanOptions& options = {});
 
     // The days planned next start where the run of `plan`'s night leaves the rotations in

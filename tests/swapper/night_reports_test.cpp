@@ -296,15 +296,18 @@ TEST(Check, EachProblemsFirstNightAndCountAreWhatTheNightsMeet) {
     w.settings.graphic_support = 0;
     for (const char* name : {"ROT1.BBS", "ROT2.BBS", "BYE1.BBS", "BYE2.BBS", "XMAS.BBS"}) w.Screen(name, "\r\nart\r\n");
     // LOGON steps through three screens, the third missing, and takes the holidays on their
-    // nights (which hold its rotation back); St Patrick's screen is missing.
+    // nights (which hold its rotation back); St Patrick's screen is missing. On June 1st eleven
+    // holidays stop the run, and no rotation moves on.
     w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"ROT1.BBS", "ROT2.BBS", "ROT3.BBS"});
     w.targets[1] = MakeTarget("BYE", 1, 0, 1, 0, {"BYE1.BBS", "BYE2.BBS"});
-    w.holidays = Database({MakeHoliday("St Patrick", "PADDY.BBS", kConstant, 3, 17),
-                           MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25)});
+    std::vector<HolidayRecord> holidays(11, MakeHoliday("Crowd", "XMAS.BBS", kConstant, 6, 1));
+    holidays.push_back(MakeHoliday("St Patrick", "PADDY.BBS", kConstant, 3, 17));
+    holidays.push_back(MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25));
+    w.holidays = Database(holidays);
     w.WriteDataFiles();
 
     using Met = std::pair<std::string, int>;      // the first night and how many
-    using Meetings = std::map<std::string, Met>;  // by the missing screen
+    using Meetings = std::map<std::string, Met>;  // by the missing screen, or "stops"
 
     testing::OrbentOptions options;
     options.when = "2026-01-10 03:00:00";
@@ -313,11 +316,13 @@ TEST(Check, EachProblemsFirstNightAndCountAreWhatTheNightsMeet) {
     ASSERT_EQ(check.status, 1) << check.output;
     ASSERT_NE(check.output.find("from 2026-01-10 to 2027-01-09 (365 planned)"), std::string::npos) << check.output;
     Meetings checked;
-    const std::regex problem(R"((\S+) \(.*\) is not in screens/: .*\((?:first )?on (\S+?)(?:, (\d+) nights)?\))");
+    const std::regex problem(R"((\S+ \(.*\) is not in screens/|The run stops): .*\((?:first )?on (\S+?)(?:, (\d+) nights)?\))");
     for (const std::string& line : testing::SplitLines(check.output)) {
         std::smatch m;
-        if (std::regex_match(line, m, problem))
-            checked[m[1]] = {m[2], m[3].matched ? std::stoi(m[3]) : 1};
+        if (!std::regex_match(line, m, problem)) continue;
+        const std::string what = m[1];
+        checked[what == "The run stops" ? "stops" : what.substr(0, what.find(' '))] = {
+            m[2], m[3].matched ? std::stoi(m[3]) : 1};
     }
 
     Meetings met;
@@ -330,16 +335,18 @@ TEST(Check, EachProblemsFirstNightAndCountAreWhatTheNightsMeet) {
                       static_cast<unsigned>(d.day()));
         options.when = std::string(when) + " 03:00:00";
         const testing::OrbentRun run = testing::RunOrbent(w.path(), options);
-        ASSERT_TRUE(run.status == 0 || run.status == 3) << when << "\n" << run.output;
-        for (const std::string& line : testing::SplitLines(run.output)) {
-            const std::size_t at = line.find(" is not in screens/; ");
-            if (at == std::string::npos) continue;
-            auto& [first, nights] = met[line.substr(0, at)];
+        auto meet = [&](const std::string& what) {
+            auto& [first, nights] = met[what];
             if (nights++ == 0) first = when;
-        }
+        };
+        if (run.status == 1) meet("stops");
+        for (const std::string& line : testing::SplitLines(run.output))
+            if (const std::size_t at = line.find(" is not in screens/; "); at != std::string::npos)
+                meet(line.substr(0, at));
     }
-    ASSERT_EQ(met.size(), 2u);
+    ASSERT_EQ(met.size(), 3u);
     EXPECT_EQ(met["PADDY.BBS"], (Met{"2026-03-17", 1}));
+    EXPECT_EQ(met["stops"], (Met{"2026-06-01", 1}));
     EXPECT_EQ(checked, met) << check.output;
 }
 
