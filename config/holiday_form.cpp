@@ -40,22 +40,22 @@ int FindEntry(const HolidayTables& t, int record, const std::string& date_text) 
 // not qualify gets the locked notice.
 enum class Needs {
     kNothing,
-    kEditable,          // not Internal, not author-locked, not record 1
-    kEditableByRule,    // editable and Constant or Variable
+    kEditable,        // not Internal, not author-locked, not record 1
+    kEditableByRule,  // editable and Constant or Variable
 };
 constexpr std::array<Needs, kHolidayFormItems + 1> kItemNeeds = {
-    Needs::kNothing,           // (no item 0)
-    Needs::kEditable,          // 1 Holiday Name
-    Needs::kEditable,          // 2 Screen Title
-    Needs::kNothing,           // 3 Author Lock
-    Needs::kNothing,           // 4 On/Off Switch
-    Needs::kEditableByRule,    // 5 Screen Type
-    Needs::kEditable,          // 6 Month
-    Needs::kEditableByRule,    // 7 Day
-    Needs::kEditableByRule,    // 8 Week, or how many days a Constant holiday lasts
-    Needs::kEditable,          // 9 Shift
-    Needs::kNothing,           // 10 the rule
-    Needs::kNothing,           // 11 OK
+    Needs::kNothing,         // (no item 0)
+    Needs::kEditable,        // 1 Holiday Name
+    Needs::kEditable,        // 2 Screen Title
+    Needs::kNothing,         // 3 Author Lock
+    Needs::kNothing,         // 4 On/Off Switch
+    Needs::kEditableByRule,  // 5 Screen Type
+    Needs::kEditable,        // 6 Month
+    Needs::kEditableByRule,  // 7 Day
+    Needs::kEditableByRule,  // 8 Week, or how many days a Constant holiday lasts
+    Needs::kEditable,        // 9 Shift
+    Needs::kNothing,         // 10 the rule
+    Needs::kNothing,         // 11 OK
 };
 
 // The choice a holiday that does not qualify stands for.

@@ -179,7 +179,8 @@ std::vector<HolidayRecord> WithCountRecord(std::vector<HolidayRecord> holidays) 
 // How many of the year's dated entries fall on `date`.
 int EntriesOn(const std::vector<HolidayRecord>& db, Date date) {
     int n = 0;
-    for (const DatedHoliday& h : DateHolidays(date.year, db).dated) n += FallsOn(h, date.month, date.day) ? 1 : 0;
+    for (const DatedHoliday& h : DateHolidays(date.year, db).dated)
+        n += FallsOn(h, date.month, date.day) ? 1 : 0;
     return n;
 }
 
@@ -233,8 +234,8 @@ TEST(Seasons, LastFromTheirFirstDayAndNotBesideIt) {
 }
 
 TEST(Seasons, DatedOnceAYearWithTheDaysLeftOfLastYears) {
-    const std::vector<HolidayRecord> db =
-        WithCountRecord({testing::Constant("", 7, 4), testing::Season("", 12, 20, 18), testing::Constant("", 8, 1)});
+    const std::vector<HolidayRecord> db = WithCountRecord(
+        {testing::Constant("", 7, 4), testing::Season("", 12, 20, 18), testing::Constant("", 8, 1)});
     const std::vector<DatedHoliday> dated = DateHolidays(2027, db).dated;
     ASSERT_EQ(dated.size(), 4u);
     // In record order: last year's season just before this year's.
@@ -257,9 +258,9 @@ TEST(Seasons, DatedOnceAYearWithTheDaysLeftOfLastYears) {
 
 TEST(Seasons, ADatabaseOfOneDayHolidaysDatesAsItAlwaysDid) {
     // Every Constant holiday of the DOS-era editor has Week 0; Variable ones use it as their week.
-    const std::vector<HolidayRecord> db =
-        WithCountRecord({testing::Constant("", 12, 25), testing::Constant("", 12, 31, 1), testing::Variable("", 11, 7, 4),
-                         testing::Internal("", "QZ3074.BBS"), testing::Internal("", "EASTER.BBS")});
+    const std::vector<HolidayRecord> db = WithCountRecord(
+        {testing::Constant("", 12, 25), testing::Constant("", 12, 31, 1), testing::Variable("", 11, 7, 4),
+         testing::Internal("", "QZ3074.BBS"), testing::Internal("", "EASTER.BBS")});
     const std::vector<DatedHoliday> dated = DateHolidays(2026, db).dated;
     std::vector<std::array<int, 3>> got;  // record, month, day
     for (const DatedHoliday& h : dated) {
@@ -267,8 +268,9 @@ TEST(Seasons, ADatabaseOfOneDayHolidaysDatesAsItAlwaysDid) {
         EXPECT_FALSE(h.carried_over);
         got.push_back({h.record_number, h.month, h.day});
     }
-    EXPECT_EQ(got, (std::vector<std::array<int, 3>>{
-                       {2, 12, 25}, {3, 1, 1}, {4, 11, 26}, {5, 2, 13}, {5, 3, 13}, {5, 11, 13}, {6, 2, 17}}));
+    EXPECT_EQ(got,
+              (std::vector<std::array<int, 3>>{
+                  {2, 12, 25}, {3, 1, 1}, {4, 11, 26}, {5, 2, 13}, {5, 3, 13}, {5, 11, 13}, {6, 2, 17}}));
 }
 
 TEST(Seasons, TheLengthIsTheWeekWordOfTheStoredRecord) {

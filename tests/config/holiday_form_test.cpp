@@ -97,7 +97,8 @@ TEST_F(HolidayFormTest, AConstantHolidayIsAskedHowManyDaysItLastsAfterItsDay) {
 }
 
 TEST_F(HolidayFormTest, TheDaysRowSaysAndChangesHowLongAConstantHolidayLasts) {
-    WriteDatabase(Database({Season("Advent", 12, 1, 24), Season("Carnival", 2, 10, 5), Variable("Thanks", 11, 7, 4)}));
+    WriteDatabase(
+        Database({Season("Advent", 12, 1, 24), Season("Carnival", 2, 10, 5), Variable("Thanks", 11, 7, 4)}));
     MenuItem(2);
     OpenForm(1);
     FormItem(8);

@@ -43,7 +43,8 @@ const std::string kMark(1, static_cast<char>(251));
 
 TEST_F(HolidayListTest, ASeasonIsListedOnceOnItsFirstDayOfTheYear) {
     // Last year's season still runs in this January, and is not listed for it.
-    Build(Database({Season("Holidays", 12, 20, 18), Constant("New Year", 1, 1), Season("Halloween week", 10, 31, 6, -6)}),
+    Build(Database({Season("Holidays", 12, 20, 18), Constant("New Year", 1, 1),
+                    Season("Halloween week", 10, 31, 6, -6)}),
           2027);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
                            kMark + " 2    12/20  Holidays                       ",

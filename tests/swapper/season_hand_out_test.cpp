@@ -26,7 +26,8 @@ HolidayRecord Season(const std::string& title, int month, int day, int days) {
 std::vector<std::string> HandedOut(const std::vector<HolidayRecord>& db, Date date, int flagged) {
     Targets targets;
     targets.fill(TargetRecord::Blank());
-    for (int t = 0; t < flagged; ++t) targets[static_cast<std::size_t>(t)] = MakeTarget("T", 1, 1, 1, 0, {"ROT.BBS"});
+    for (int t = 0; t < flagged; ++t)
+        targets[static_cast<std::size_t>(t)] = MakeTarget("T", 1, 1, 1, 0, {"ROT.BBS"});
     RandomSequence random(1);
     const Choices choices = ChooseForDay(targets, &db, date, random).choices;
     std::vector<std::string> titles;
@@ -42,14 +43,15 @@ TEST(SeasonHandOut, OneDayHolidaysFirstThenTheShorterSeasons) {
         Season("LIGHTS.BBS", 12, 21, 7),  // 21 to 27: as long as WEEK, later in the database
         OneDay("SANTA.BBS", 12, 25),
     });
-    const std::vector<std::string> christmas = {"SANTA.BBS", "XMAS.BBS", "LIGHTS.BBS", "WEEK.BBS", "ADVENT.BBS",
-                                                "ROT.BBS"};
+    const std::vector<std::string> christmas = {"SANTA.BBS", "XMAS.BBS",   "LIGHTS.BBS",
+                                                "WEEK.BBS",  "ADVENT.BBS", "ROT.BBS"};
     for (int flagged = 1; flagged <= 6; ++flagged)
         EXPECT_EQ(HandedOut(db, {2026, 12, 25}, flagged),
                   std::vector<std::string>(christmas.begin(), christmas.begin() + flagged))
             << flagged << " flagged targets";
     EXPECT_EQ(HandedOut(db, {2026, 12, 26}, 2), (std::vector<std::string>{"LIGHTS.BBS", "ROT.BBS"}));
-    EXPECT_EQ(HandedOut(db, {2026, 12, 20}, 3), (std::vector<std::string>{"WEEK.BBS", "ADVENT.BBS", "ROT.BBS"}));
+    EXPECT_EQ(HandedOut(db, {2026, 12, 20}, 3),
+              (std::vector<std::string>{"WEEK.BBS", "ADVENT.BBS", "ROT.BBS"}));
 }
 
 TEST(SeasonHandOut, ASeasonGoesOnIntoTheNextYear) {
@@ -81,8 +83,9 @@ TEST(SeasonHandOut, OnlyOneDayHolidaysCountTowardsTenADay) {
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.number(), 9);
-        EXPECT_EQ(f.DetailLine(),
-                  "ORBENT.DAT: record 23 is an 11th holiday on today's date; at most 10 fit, one for each target");
+        EXPECT_EQ(
+            f.DetailLine(),
+            "ORBENT.DAT: record 23 is an 11th holiday on today's date; at most 10 fit, one for each target");
     }
 }
 
@@ -101,8 +104,9 @@ TEST(SeasonHandOut, ASeasonLeftWithoutATargetIsNamedInTheLog) {
     EXPECT_EQ(RunSwapper(out, work.path(), clock), 0);
     EXPECT_EQ(work.DisplayNames(), (std::vector<std::string>{"LOGON.BBS"}));
     EXPECT_NE(out.heading.find(", today: Holiday season, Christmas Day."), std::string::npos) << out.heading;
-    EXPECT_TRUE(out.Has("No target is left for today's Holiday season (SEASON.BBS): more holidays than targets "
-                        "flagged for them."))
+    EXPECT_TRUE(
+        out.Has("No target is left for today's Holiday season (SEASON.BBS): more holidays than targets "
+                "flagged for them."))
         << ::testing::PrintToString(out.lines);
 }
 
