@@ -19,6 +19,26 @@ int MonthOffset(int month) {
 
 bool IsLeap(int year) { return year % 4 == 0; }
 
+int DayOfYear(int year, int month, int day) {
+    for (int m = 1; m < month; ++m) day += DaysInMonth(year, m);
+    return day;
+}
+
+int DaysInYear(int year) { return IsLeap(year) ? 366 : 365; }
+
+// The date `days` after a day of the calendar.
+Date DaysAfter(Date date, int days) {
+    date.day += days;
+    while (date.day > DaysInMonth(date.year, date.month)) {
+        date.day -= DaysInMonth(date.year, date.month);
+        if (++date.month == 13) {
+            date.month = 1;
+            ++date.year;
+        }
+    }
+    return date;
+}
+
 int WeekdayDay(int year, const HolidayRecord& r) {
     int wanted = r.day;
     if (r.week == 5) {
@@ -90,6 +110,25 @@ MonthDay NormaliseDate(int year, int month, int day) {
     return {month, day};
 }
 
+int LastingDays(const HolidayRecord& r, int record_number) {
+    if (r.screen_type != kConstant || record_number == 1) return 1;
+    return r.week >= 2 && r.week <= kMaxSeasonDays ? r.week : 1;
+}
+
+bool FallsOn(const DatedHoliday& h, int month, int day) {
+    if (h.days <= 1) return h.month == month && h.day == day;
+    const int year = h.carried_over ? h.year + 1 : h.year;
+    if (!IsRealDay(h.year, h.month, h.day) || !IsRealDay(year, month, day)) return false;
+    int after = DayOfYear(year, month, day) - DayOfYear(h.year, h.month, h.day);
+    if (h.carried_over) after += DaysInYear(h.year);
+    return after >= 0 && after < h.days;
+}
+
+Date LastDay(const DatedHoliday& h) {
+    if (h.days <= 1 || !IsRealDay(h.year, h.month, h.day)) return {h.year, h.month, h.day};
+    return DaysAfter({h.year, h.month, h.day}, h.days - 1);
+}
+
 HolidayDates DateHoliday(int year, const HolidayRecord& r) {
     HolidayDates out;
     switch (r.screen_type) {
@@ -124,12 +163,24 @@ HolidayDates DateHoliday(int year, const HolidayRecord& r) {
 
 DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number) {
     DatedLists lists;
-    auto entry = [](const HolidayRecord& r, int number, MonthDay date) {
-        return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number};
+    auto entry = [year](const HolidayRecord& r, int number, MonthDay date) {
+        return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number, 1, year};
     };
     auto append = [&lists](DatedHoliday d) { lists.dated.push_back(std::move(d)); };
     for (std::size_t i = 0; i < holidays.size(); ++i) {
         int number = static_cast<int>(i) + 1;
+        const int days = LastingDays(holidays[i], number);
+        if (days > 1) {
+            // Last year's season may still be going in the first days of this one.
+            for (MonthDay date : DateHoliday(year - 1, holidays[i]).dates) {
+                DatedHoliday carried = entry(holidays[i], number, date);
+                carried.days = days;
+                carried.year = year - 1;
+                carried.carried_over = true;
+                if (IsRealDay(carried.year, date.month, date.day) && LastDay(carried).year == year)
+                    append(std::move(carried));
+            }
+        }
         HolidayDates found = DateHoliday(year, holidays[i]);
         if (found.queued) {
             if (lists.queue.size() >= kMaxQueued)
@@ -138,7 +189,11 @@ DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, co
                                                            "table, which has 14 columns");
             lists.queue.push_back(entry(holidays[i], number, {}));
         }
-        for (MonthDay date : found.dates) append(entry(holidays[i], number, date));
+        for (MonthDay date : found.dates) {
+            DatedHoliday d = entry(holidays[i], number, date);
+            d.days = days;
+            append(std::move(d));
+        }
     }
     if (lists.queue.empty()) return lists;
     if (std::optional<MovableRow> row = MovableDates(year, on_number)) {

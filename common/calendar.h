@@ -43,7 +43,25 @@ struct DatedHoliday {
     std::string screen_title;  // 12, as stored
     int on_off = 0;            // 0 = on
     int record_number = 0;     // 1-based index into the holiday table
+    int days = 1;              // how many days it lasts from month/day: 2 to 365 for a season
+    int year = 0;              // the year month/day lie in: the year dated, the one before when carried over
+    bool carried_over = false;  // a season begun the year before the year dated, ending in it
 };
+
+// The longest a season lasts.
+inline constexpr int kMaxSeasonDays = 365;
+
+// How many days a holiday lasts from its date. A Constant record other than record 1 (whose Month
+// word is the record count) keeps its length in its Week word, unused by one-day holidays: 2 to
+// 365 is a season that long; any other Week, and every other record, is one day.
+int LastingDays(const HolidayRecord& record, int record_number);
+
+// Whether a dated holiday is on month/day of the year its list was dated for: a one-day holiday on
+// its date, a season on any of its days from a first day that is a day of the calendar.
+bool FallsOn(const DatedHoliday& holiday, int month, int day);
+
+// A season's last day, across a year end when it gets there; a one-day holiday's own date.
+Date LastDay(const DatedHoliday& holiday);
 
 // The movable-holiday table has a column for each of 14 holidays.
 inline constexpr std::size_t kMaxQueued = 14;
@@ -61,7 +79,9 @@ inline constexpr const char* kAprilWednesdayCode = "QZ3225";
 HolidayDates DateHoliday(int year, const HolidayRecord& record);
 
 struct DatedLists {
-    std::vector<DatedHoliday> dated;  // file order, the table-dated Internal holidays last
+    // File order, the table-dated Internal holidays last. A season whose days of the year before
+    // reach into `year` comes in twice: carried over from that year, then dated in this one.
+    std::vector<DatedHoliday> dated;
     std::vector<DatedHoliday> queue;  // the table-dated Internal holidays, in file order
 };
 

@@ -32,6 +32,8 @@ void BuildDatedList(ProgramState& state) {
     if (HasMovableDates(state.current_year)) table_dated_from -= lists.queue.size();
     for (std::size_t i = 0; i < lists.dated.size(); ++i) {
         if (i >= table_dated_from) Spinner(state);
+        // A season is listed once, on its first day in this year.
+        if (lists.dated[i].carried_over) continue;
         t.dated[++t.dated_count] = std::move(lists.dated[i]);
     }
 }

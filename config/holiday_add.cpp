@@ -53,6 +53,7 @@ bool AskNewHoliday(ProgramState& state, int r, int n) {
 
     if (h.screen_type == kConstant) {
         h.day = static_cast<std::int16_t>(DayPrompt(state, DaysInMonth(state.current_year, month), ""));
+        h.week = WeekForDays(DaysPrompt(state, "1"));
     } else {
         int day = ChooseDay(state);
         if (day == 0) return false;

@@ -1,5 +1,5 @@
 // Creating one holiday through a sequence of prompts: name, screen title, lock, on/off, type,
-// month, day (and week), shift.
+// month, day and how many days it lasts (or weekday and week), shift.
 #pragma once
 
 #include "config/program_state.h"

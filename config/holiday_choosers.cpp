@@ -77,6 +77,15 @@ int DayPrompt(ProgramState& state, int limit, const std::string& initial) {
     }
 }
 
+int DaysPrompt(ProgramState& state, const std::string& initial) {
+    for (;;) {
+        int days = TextValue(Prompt(state, " Enter Days It Lasts (1-365) ", 3, "I", initial));
+        if (days >= 1 && days <= kMaxSeasonDays) return days;
+    }
+}
+
+std::int16_t WeekForDays(int days) { return static_cast<std::int16_t>(days >= 2 ? days : 0); }
+
 int ShiftPrompt(ProgramState& state, const std::string& initial) {
     return TextValue(Prompt(state, " Enter Shift (if it applies) ", 3, "W", initial));
 }

@@ -2,6 +2,7 @@
 // that refuses a change to an Internal or locked holiday. Each chooser returns 1..n, or 0 for ESC.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "config/program_state.h"
@@ -21,6 +22,10 @@ void EnterHolidayName(ProgramState& state, std::string& text);
 void EnterScreenTitle(ProgramState& state, std::string& text);
 // Asks for a day of the month until the value lies between 1 and `limit`; cannot be cancelled.
 int DayPrompt(ProgramState& state, int limit, const std::string& initial);
+// Asks how many days a holiday lasts until the value lies between 1 and 365; cannot be cancelled.
+int DaysPrompt(ProgramState& state, const std::string& initial);
+// The Week word that stores a holiday's length: 0 for one day, as every one-day holiday has it.
+std::int16_t WeekForDays(int days);
 // Asks once for a signed shift of up to three characters; "" and "-" give 0.
 int ShiftPrompt(ProgramState& state, const std::string& initial);
 

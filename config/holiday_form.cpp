@@ -40,23 +40,22 @@ int FindEntry(const HolidayTables& t, int record, const std::string& date_text) 
 // not qualify gets the locked notice.
 enum class Needs {
     kNothing,
-    kEditable,          // not Internal, not author-locked, not record 1
-    kEditableByRule,    // editable and Constant or Variable
-    kEditableVariable,  // editable and Variable
+    kEditable,        // not Internal, not author-locked, not record 1
+    kEditableByRule,  // editable and Constant or Variable
 };
 constexpr std::array<Needs, kHolidayFormItems + 1> kItemNeeds = {
-    Needs::kNothing,           // (no item 0)
-    Needs::kEditable,          // 1 Holiday Name
-    Needs::kEditable,          // 2 Screen Title
-    Needs::kNothing,           // 3 Author Lock
-    Needs::kNothing,           // 4 On/Off Switch
-    Needs::kEditableByRule,    // 5 Screen Type
-    Needs::kEditable,          // 6 Month
-    Needs::kEditableByRule,    // 7 Day
-    Needs::kEditableVariable,  // 8 Week
-    Needs::kEditable,          // 9 Shift
-    Needs::kNothing,           // 10 the rule
-    Needs::kNothing,           // 11 OK
+    Needs::kNothing,         // (no item 0)
+    Needs::kEditable,        // 1 Holiday Name
+    Needs::kEditable,        // 2 Screen Title
+    Needs::kNothing,         // 3 Author Lock
+    Needs::kNothing,         // 4 On/Off Switch
+    Needs::kEditableByRule,  // 5 Screen Type
+    Needs::kEditable,        // 6 Month
+    Needs::kEditableByRule,  // 7 Day
+    Needs::kEditableByRule,  // 8 Week, or how many days a Constant holiday lasts
+    Needs::kEditable,        // 9 Shift
+    Needs::kNothing,         // 10 the rule
+    Needs::kNothing,         // 11 OK
 };
 
 // The choice a holiday that does not qualify stands for.
@@ -73,8 +72,6 @@ bool Qualifies(Needs needs, const HolidayRecord& h, int record) {
             return editable;
         case Needs::kEditableByRule:
             return editable && (h.screen_type == kConstant || h.screen_type == kVariable);
-        case Needs::kEditableVariable:
-            return editable && h.screen_type == kVariable;
     }
     return false;
 }
@@ -83,7 +80,8 @@ bool Qualifies(Needs needs, const HolidayRecord& h, int record) {
 
 void FillFormItems(ProgramState& state, int row) {
     HolidayTables& t = state.holiday;
-    HolidayRecord& h = t.holidays[TextValue(t.list_rows[row][kRowNumber])];
+    const int record = TextValue(t.list_rows[row][kRowNumber]);
+    HolidayRecord& h = t.holidays[record];
     const DatedHoliday& e = t.dated[t.current_entry];
     auto& items = t.form_items;
 
@@ -119,6 +117,8 @@ void FillFormItems(ProgramState& state, int row) {
     if (h.screen_type == kVariable) {
         if (h.week < 1 || h.week > 5) h.week = 1;
         items[8] = std::string(" Week: ") + kWeekNames[h.week] + " ";
+    } else if (h.screen_type == kConstant) {
+        items[8] = " Days: " + std::to_string(LastingDays(h, record)) + " ";
     } else {
         items[8] = " Week: n/a ";
     }
@@ -134,8 +134,11 @@ void RecomputeEntryDate(ProgramState& state, int record) {
     HolidayTables& t = state.holiday;
     HolidayDates found = DateHoliday(state.current_year, t.holidays[record]);
     if (found.dates.empty()) return;
-    t.dated[t.current_entry].month = found.dates.front().month;
-    t.dated[t.current_entry].day = found.dates.front().day;
+    DatedHoliday& e = t.dated[t.current_entry];
+    e.month = found.dates.front().month;
+    e.day = found.dates.front().day;
+    e.days = LastingDays(t.holidays[record], record);
+    e.year = state.current_year;
 }
 
 void RefreshListRow(ProgramState& state, int row) {
@@ -224,9 +227,13 @@ void HolidayForm(ProgramState& state, int row) {
                 RecomputeEntryDate(state, r);
                 break;
             case 8: {
-                int week = ChooseWeek(state);
-                if (week == 0) return;
-                h.week = static_cast<std::int16_t>(week);
+                if (constant) {
+                    h.week = WeekForDays(DaysPrompt(state, std::to_string(LastingDays(h, r))));
+                } else {
+                    int week = ChooseWeek(state);
+                    if (week == 0) return;
+                    h.week = static_cast<std::int16_t>(week);
+                }
                 RecomputeEntryDate(state, r);
                 break;
             }

@@ -10,8 +10,9 @@ namespace orb::config {
 // The form of list row `row`; open until OK or ESC in one of its choosers.
 void HolidayForm(ProgramState& state, int row);
 
-// FormItems 1..11 from the row's record and the current dated entry. A Variable holiday with a
-// week outside 1-5 has its Week repaired to 1.
+// FormItems 1..11 from the row's record and the current dated entry; a Constant holiday's Week
+// item says how many days it lasts. A Variable holiday with a week outside 1-5 has its Week
+// repaired to 1.
 void FillFormItems(ProgramState& state, int row);
 
 // Re-dates the current dated entry from record `record`: the single date of a Constant or

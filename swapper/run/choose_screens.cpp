@@ -7,15 +7,24 @@
 namespace orb::swapper {
 
 std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day) {
-    std::vector<DatedHoliday> today;
+    std::vector<DatedHoliday> today;  // the seasons first, then the one-day holidays
+    std::size_t one_day = 0;
     for (const DatedHoliday& h : dated) {
-        if (h.month != month || h.day != day || h.on_off != 0) continue;
-        if (today.size() == kMaxToday)
+        if (h.on_off != 0 || !FallsOn(h, month, day)) continue;
+        if (h.days > 1) {
+            today.insert(today.end() - static_cast<std::ptrdiff_t>(one_day), h);
+            continue;
+        }
+        if (one_day == kMaxToday)
             throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(h.record_number) +
                                                        " is an 11th holiday on today's date; at most 10 "
                                                        "fit, one for each target");
         today.push_back(h);
+        ++one_day;
     }
+    // Handed out from the end: the shorter season before the longer, equal ones in dated order.
+    std::stable_sort(today.begin(), today.end() - static_cast<std::ptrdiff_t>(one_day),
+                     [](const DatedHoliday& a, const DatedHoliday& b) { return a.days > b.days; });
     return today;
 }
 

@@ -15,11 +15,13 @@ namespace orb::swapper {
 
 inline constexpr std::size_t kMaxToday = 10;
 
-// Screen titles of today's holidays, 12 characters as stored, in dated-list order.
+// Screen titles of today's holidays, 12 characters as stored, in the order HolidaysOn gives them.
 using TodayList = std::vector<std::string>;
 
-// The holidays of `dated` that fall on (month, day) and are on, in dated-list order. An eleventh
-// is failure 9.
+// The holidays of `dated` that are on and fall on (month, day), in the order they are handed out
+// from the end: the seasons, longest first, then the one-day holidays, each in dated-list order.
+// So the one-day holidays go out first, then the shorter seasons. An eleventh one-day holiday is
+// failure 9; seasons have no limit.
 std::vector<DatedHoliday> HolidaysOn(const std::vector<DatedHoliday>& dated, int month, int day);
 // Their screen titles.
 TodayList CollectToday(const std::vector<DatedHoliday>& dated, int month, int day);

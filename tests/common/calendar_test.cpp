@@ -4,8 +4,11 @@
 
 #include <chrono>
 
+#include "common/data_files.h"
 #include "common/failure.h"
 #include "tests/support/holiday_records.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace orb {
 namespace {
@@ -166,6 +169,125 @@ TEST(DateHolidays, Bounds) {
     ASSERT_EQ(all.dated.size(), 406u);
     EXPECT_EQ((MonthDay{all.dated.back().month, all.dated.back().day}), (MonthDay{11, 13}));
     EXPECT_EQ(all.dated.back().record_number, 400);
+}
+
+// Behind a count record, as in any database: record 1 never lasts.
+std::vector<HolidayRecord> WithCountRecord(std::vector<HolidayRecord> holidays) {
+    return testing::Database(std::move(holidays));
+}
+
+// How many of the year's dated entries fall on `date`.
+int EntriesOn(const std::vector<HolidayRecord>& db, Date date) {
+    int n = 0;
+    for (const DatedHoliday& h : DateHolidays(date.year, db).dated)
+        n += FallsOn(h, date.month, date.day) ? 1 : 0;
+    return n;
+}
+
+TEST(Seasons, LastFromTheirFirstDayAndNotBesideIt) {
+    struct Case {
+        HolidayRecord season;
+        Date date;
+        int entries;
+    } cases[] = {
+        // December 20 for 18 days: through January 6, also the January of the year it began in.
+        {testing::Season("", 12, 20, 18), {2026, 12, 19}, 0},
+        {testing::Season("", 12, 20, 18), {2026, 12, 20}, 1},
+        {testing::Season("", 12, 20, 18), {2026, 12, 31}, 1},
+        {testing::Season("", 12, 20, 18), {2027, 1, 3}, 1},
+        {testing::Season("", 12, 20, 18), {2027, 1, 6}, 1},
+        {testing::Season("", 12, 20, 18), {2027, 1, 7}, 0},
+        {testing::Season("", 12, 20, 18), {2026, 1, 6}, 1},
+        // February 20 for 10 days ends on the 29th in a leap year, on March 1 in another.
+        {testing::Season("", 2, 20, 10), {2028, 2, 29}, 1},
+        {testing::Season("", 2, 20, 10), {2028, 3, 1}, 0},
+        {testing::Season("", 2, 20, 10), {2027, 3, 1}, 1},
+        {testing::Season("", 2, 20, 10), {2027, 3, 2}, 0},
+        // Across a year end into a leap February: December 31 for 60 days ends on February 28.
+        {testing::Season("", 12, 31, 60), {2028, 2, 28}, 1},
+        {testing::Season("", 12, 31, 60), {2028, 2, 29}, 0},
+        // The shift moves the first day: October 31 less 6 for 6 days is October 25 to 30.
+        {testing::Season("", 10, 31, 6, -6), {2026, 10, 24}, 0},
+        {testing::Season("", 10, 31, 6, -6), {2026, 10, 25}, 1},
+        {testing::Season("", 10, 31, 6, -6), {2026, 10, 30}, 1},
+        {testing::Season("", 10, 31, 6, -6), {2026, 10, 31}, 0},
+        // January 1 less 1 is December 31 of the same year; its 3 days reach into the next.
+        {testing::Season("", 1, 1, 3, -1), {2026, 1, 2}, 1},
+        {testing::Season("", 1, 1, 3, -1), {2026, 1, 3}, 0},
+        {testing::Season("", 1, 1, 3, -1), {2026, 12, 31}, 1},
+        // The longest season from January 2 runs into next January 1 and never meets itself.
+        {testing::Season("", 1, 2, 365), {2027, 1, 1}, 1},
+        {testing::Season("", 1, 2, 365), {2027, 1, 2}, 1},
+        {testing::Season("", 1, 2, 365), {2026, 12, 31}, 1},
+        // A first day that is not a day of the calendar (March 42) covers nothing.
+        {testing::Season("", 1, 31, 20, 70), {2026, 3, 14}, 0},
+        // A Week word outside 2 to 365 is one day, as is a Week on another type.
+        {testing::Season("", 7, 4, 366), {2026, 7, 5}, 0},
+        {testing::Season("", 7, 4, 1), {2026, 7, 4}, 1},
+        {testing::Season("", 7, 4, -3), {2026, 7, 5}, 0},
+        {testing::Variable("", 9, 4, 3), {2026, 9, 22}, 0},  // third Monday of September, the 21st
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EntriesOn(WithCountRecord({c.season}), c.date), c.entries)
+            << c.season.month << "/" << c.season.day << " for " << c.season.week << " days, shift "
+            << c.season.shift << ", on " << c.date.year << "-" << c.date.month << "-" << c.date.day;
+}
+
+TEST(Seasons, DatedOnceAYearWithTheDaysLeftOfLastYears) {
+    const std::vector<HolidayRecord> db = WithCountRecord(
+        {testing::Constant("", 7, 4), testing::Season("", 12, 20, 18), testing::Constant("", 8, 1)});
+    const std::vector<DatedHoliday> dated = DateHolidays(2027, db).dated;
+    ASSERT_EQ(dated.size(), 4u);
+    // In record order: last year's season just before this year's.
+    EXPECT_EQ(dated[1].record_number, 3);
+    EXPECT_TRUE(dated[1].carried_over);
+    EXPECT_EQ((Date{dated[1].year, dated[1].month, dated[1].day}), (Date{2026, 12, 20}));
+    EXPECT_EQ(LastDay(dated[1]), (Date{2027, 1, 6}));
+    EXPECT_FALSE(dated[2].carried_over);
+    EXPECT_EQ(dated[2].days, 18);
+    EXPECT_EQ(LastDay(dated[2]), (Date{2028, 1, 6}));
+    EXPECT_EQ(dated[0].days, 1);
+    EXPECT_EQ(LastDay(dated[0]), (Date{2027, 7, 4}));
+
+    // Record 1 carries the count in its Month word: whatever its Week, it lasts one day.
+    std::vector<HolidayRecord> first = {testing::Season("", 5, 1, 30)};
+    EXPECT_EQ(LastingDays(first[0], 1), 1);
+    EXPECT_EQ(LastingDays(first[0], 2), 30);
+    EXPECT_EQ(DateHolidays(2026, first).dated.at(0).days, 1);
+}
+
+TEST(Seasons, ADatabaseOfOneDayHolidaysDatesAsItAlwaysDid) {
+    // Every Constant holiday of the DOS-era editor has Week 0; Variable ones use it as their week.
+    const std::vector<HolidayRecord> db = WithCountRecord(
+        {testing::Constant("", 12, 25), testing::Constant("", 12, 31, 1), testing::Variable("", 11, 7, 4),
+         testing::Internal("", "QZ3074.BBS"), testing::Internal("", "EASTER.BBS")});
+    const std::vector<DatedHoliday> dated = DateHolidays(2026, db).dated;
+    std::vector<std::array<int, 3>> got;  // record, month, day
+    for (const DatedHoliday& h : dated) {
+        EXPECT_EQ(h.days, 1);
+        EXPECT_FALSE(h.carried_over);
+        got.push_back({h.record_number, h.month, h.day});
+    }
+    EXPECT_EQ(got,
+              (std::vector<std::array<int, 3>>{
+                  {2, 12, 25}, {3, 1, 1}, {4, 11, 26}, {5, 2, 13}, {5, 3, 13}, {5, 11, 13}, {6, 2, 17}}));
+}
+
+TEST(Seasons, TheLengthIsTheWeekWordOfTheStoredRecord) {
+    testing::TempDir dir;
+    const std::filesystem::path file = dir.path() / kHolidaysFile;
+    const std::vector<HolidayRecord> db = WithCountRecord({testing::Season("Advent", 12, 1, 24)});
+    SaveHolidays(db, file);
+    const std::vector<std::uint8_t> bytes = testing::ReadBytes(file);
+    ASSERT_EQ(bytes.size(), 2 * HolidayRecord::kSize);
+    // Record 2's Week word, at offset 52 of the record, little-endian.
+    EXPECT_EQ(bytes[HolidayRecord::kSize + 52], 24);
+    EXPECT_EQ(bytes[HolidayRecord::kSize + 53], 0);
+    const std::vector<HolidayRecord> back = LoadHolidays(file);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].week, 24);
+    EXPECT_EQ(back[1].Encode(), db[1].Encode());
+    EXPECT_EQ(DateHolidays(2026, back).dated.at(0).days, 24);
 }
 
 }  // namespace

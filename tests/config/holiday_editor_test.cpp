@@ -26,6 +26,7 @@ class HolidayEditorFlowTest : public HolidayEditorTest {
         console.Down(month - 1);
         console.Enter();
         console.Field(std::to_string(day));
+        console.Field("");  // lasts the one day offered
         console.Field("");
     }
 };

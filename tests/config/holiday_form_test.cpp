@@ -31,6 +31,7 @@ TEST_F(HolidayFormTest, AddedHolidaysAreSavedAfterTheOthers) {
     console.Down(2);
     console.Enter();  // March
     console.Field("15");
+    console.Field("");  // lasts the one day offered
     console.Field("-2");
     // A Variable holiday, off: the second Tuesday of January.
     MenuItem(1);
@@ -65,6 +66,73 @@ TEST_F(HolidayFormTest, AddedHolidaysAreSavedAfterTheOthers) {
     EXPECT_EQ(Line(3), PadRight("  4    01/13  Second Tuesday", 45));
 }
 
+TEST_F(HolidayFormTest, AConstantHolidayIsAskedHowManyDaysItLastsAfterItsDay) {
+    WriteDatabase(Database({Constant("Alpha", 1, 1)}));
+    MenuItem(1);
+    console.Field("Advent");
+    console.Field("advent.bbs");
+    console.Enter();  // Unlocked
+    console.Enter();  // On
+    console.Enter();  // Constant
+    console.Down(11);
+    console.Enter();  // December
+    console.Field("1");
+    // The prompt offers 1 each time and asks again until the days are 1 to 365.
+    console.Field("0", 1);
+    console.Field("366", 1);
+    console.Field("", 1);
+    console.Field("24", 1);
+    console.Field("");
+    MenuItem(7);
+    Run();
+    EXPECT_EQ(console.ScreensShowing(" Enter Days It Lasts (1-365) "), 4);
+    const auto file = ReadBytes(DataFile());
+    ASSERT_EQ(file.size(), 3 * HolidayRecord::kSize);
+    HolidayRecord advent = Season("Advent", 12, 1, 24);
+    advent.screen_title = "ADVENT.BBS";
+    EXPECT_EQ(RecordAt(file, 3), HolidayRecord::Decode(advent.Encode()));
+    // Listed once, on its first day.
+    EXPECT_EQ(state.holiday.dated_count, 2);
+    EXPECT_EQ(Line(2), PadRight(std::string(1, '\xFB') + " 3    12/01  Advent", 45));
+}
+
+TEST_F(HolidayFormTest, TheDaysRowSaysAndChangesHowLongAConstantHolidayLasts) {
+    WriteDatabase(
+        Database({Season("Advent", 12, 1, 24), Season("Carnival", 2, 10, 5), Variable("Thanks", 11, 7, 4)}));
+    MenuItem(2);
+    OpenForm(1);
+    FormItem(8);
+    console.Field("0");  // behind the 24 offered: 240
+    FormItem(8);
+    console.Field("", 3);  // nothing: asked again
+    console.Field("31", 3);
+    FormItem(11);
+    OpenForm(2);
+    FormItem(5);  // a season becomes a Variable holiday of the first week
+    FormItem(11);
+    OpenForm(3);
+    FormItem(5);  // a Variable holiday becomes a Constant one of one day
+    console.Pause(0.1);
+    FormItem(11);
+    LeaveList();
+    MenuItem(7);
+    Run();
+    EXPECT_GE(console.ScreensShowing(" Days: 24 "), 1);
+    EXPECT_GE(console.ScreensShowing(" Days: 240 "), 1);
+    EXPECT_GE(console.ScreensShowing(" Days: 31 "), 1);
+    EXPECT_GE(console.ScreensShowing(" Days: 1 "), 1);
+    EXPECT_EQ(console.ScreensShowing(" Enter Days It Lasts (1-365) "), 3);
+    const auto file = ReadBytes(DataFile());
+    EXPECT_EQ(RecordAt(file, 2).week, 31);
+    EXPECT_EQ(RecordAt(file, 3).screen_type, kVariable);
+    EXPECT_EQ(RecordAt(file, 3).day, 7);
+    EXPECT_EQ(RecordAt(file, 3).week, 1);
+    EXPECT_EQ(RecordAt(file, 4).screen_type, kConstant);
+    EXPECT_EQ(RecordAt(file, 4).week, 0);
+    EXPECT_EQ(Line(1), PadRight(std::string(1, '\xFB') + " 2    12/01  Advent", 45));
+    EXPECT_EQ(state.holiday.dated[1].days, 31);
+}
+
 TEST_F(HolidayFormTest, BackingOutOfTheAddSequenceAddsNothing) {
     WriteDatabase(Database({Constant("Alpha", 1, 1)}));
     MenuItem(1);
@@ -93,6 +161,7 @@ TEST_F(HolidayFormTest, AnEmptyDatabaseGetsItsCountRecordWithTheFirstHoliday) {
     console.Down(6);
     console.Enter();  // July
     console.Field("4");
+    console.Field("");  // one day
     console.Field("");
     MenuItem(7);
     Run();
@@ -168,27 +237,34 @@ TEST_F(HolidayFormTest, LockAndTypeDecideWhatMayChange) {
     EXPECT_EQ(Line(2), PadRight("  3    04/22  April Wednesday", 45));
 }
 
-TEST_F(HolidayFormTest, TheCountRecordAndTheWeekOfAConstantHolidayAreRefused) {
-    std::vector<HolidayRecord> db = Database({Constant("Plain Day", 3, 3)});
+TEST_F(HolidayFormTest, TheCountRecordAndTheDaysOfALockedHolidayAreRefused) {
+    std::vector<HolidayRecord> db = Database({Season("Locked Season", 3, 3, 5)});
     db[0].screen_type = kConstant;  // record 1 gets a date and a row, but its Month is the count
     db[0].day = 1;
+    db[0].week = 9;  // and it never lasts, whatever its Week
+    db[1].author_lock = 1;
     WriteDatabase(db);
     MenuItem(2);
     OpenForm(1);
     FormItem(6);
     console.AcknowledgeBox();
+    FormItem(8);
+    console.AcknowledgeBox();
     FormItem(11);
     OpenForm(2);
-    FormItem(8);  // a Constant holiday has no week
+    FormItem(8);
     console.AcknowledgeBox();
     FormItem(11);
     LeaveList();
     MenuItem(8);
     Run();
-    EXPECT_EQ(console.ScreensShowing(" by author and it CANNOT be modified! "), 2);
+    EXPECT_EQ(console.ScreensShowing(" by author and it CANNOT be modified! "), 3);
+    EXPECT_GE(console.ScreensShowing(" Days: 1 "), 1);
+    EXPECT_GE(console.ScreensShowing(" Days: 5 "), 1);
+    EXPECT_EQ(console.ScreensShowing("Enter Days It Lasts"), 0);
     EXPECT_EQ(Record(1).month, 2);
-    EXPECT_EQ(Record(2).screen_type, kConstant);
-    EXPECT_EQ(Record(2).week, 0);
+    EXPECT_EQ(Record(1).week, 9);
+    EXPECT_EQ(Record(2).week, 5);
 }
 
 TEST_F(HolidayFormTest, OnOffOfAHolidayAddedAsOffTakesTwoToggles) {
@@ -261,8 +337,15 @@ TEST_F(HolidayFormTest, FormItemsShowTheRecordAndRepairAVariableWeek) {
     t.holidays[2].shift = 4;
     config::FillFormItems(state, 1);
     EXPECT_EQ(t.form_items[7], PadRight(" Day:  2", 46));
-    EXPECT_EQ(t.form_items[8], PadRight(" Week: n/a ", 46));
+    EXPECT_EQ(t.form_items[8], PadRight(" Days: 1 ", 46));  // Week 1 is one day, and stays as stored
     EXPECT_EQ(t.form_items[9], PadRight(" Shift:  4", 46));
+    EXPECT_EQ(t.holidays[2].week, 1);
+    t.holidays[2].week = 365;
+    config::FillFormItems(state, 1);
+    EXPECT_EQ(t.form_items[8], PadRight(" Days: 365 ", 46));
+    t.holidays[2].screen_type = kInternal;
+    config::FillFormItems(state, 1);
+    EXPECT_EQ(t.form_items[8], PadRight(" Week: n/a ", 46));
 }
 
 }  // namespace

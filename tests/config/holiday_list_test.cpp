@@ -41,6 +41,18 @@ class HolidayListTest : public HolidayEditorTest {
 
 const std::string kMark(1, static_cast<char>(251));
 
+TEST_F(HolidayListTest, ASeasonIsListedOnceOnItsFirstDayOfTheYear) {
+    // Last year's season still runs in this January, and is not listed for it.
+    Build(Database({Season("Holidays", 12, 20, 18), Constant("New Year", 1, 1),
+                    Season("Halloween week", 10, 31, 6, -6)}),
+          2027);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           kMark + " 2    12/20  Holidays                       ",
+                           kMark + " 3    01/01  New Year                       ",
+                           kMark + " 4    10/25  Halloween week                 ",
+                       }));
+}
+
 TEST_F(HolidayListTest, RowsAndLinesInBuildOrderWithTheirFormats) {
     Build(Database({Internal("Movable One", "EASTER.BBS"), Constant("Independence Day", 7, 4),
                     Constant("Christmas", 12, 25, 0, 2), Internal("Friday 13th", "qz3074.bbs"),

@@ -214,6 +214,7 @@ TEST_F(HolidayPrintTest, PrintingAfterAListSortsAgainWithTheSameMethod) {
     console.Down(1);
     console.Enter();  // February
     console.Field("2");
+    console.Field("");  // one day
     console.Field("");
     Print(1, "d");
     RunEditorAndCancel();

@@ -32,6 +32,11 @@ inline HolidayRecord Constant(const std::string& name, int month, int day, int s
     return MakeHoliday(name, "SCREEN.BBS", kConstant, month, day, 0, shift, on_off, lock);
 }
 
+// A fixed day that starts a season of `days` days (kept in the Week word), showing SCREEN.BBS.
+inline HolidayRecord Season(const std::string& name, int month, int day, int days, int shift = 0) {
+    return MakeHoliday(name, "SCREEN.BBS", kConstant, month, day, days, shift);
+}
+
 // The `week`-th of weekday `weekday` (numbered as the Day field holds it) in `month`, showing
 // SCREEN.BBS.
 inline HolidayRecord Variable(const std::string& name, int month, int weekday, int week, int shift = 0) {
