@@ -34,7 +34,7 @@ class InitTest : public ::testing::Test {
     int Init(const fs::path& dir, const fs::path& display_dir, const std::optional<fs::path>& from) {
         out.str("");
         err.str("");
-        return InitWorkingDir(dir, display_dir, from, out, err);
+        return InitWorkingDir(dir, display_dir, from, DefaultBoard(), out, err);
     }
 
     // Every file and folder under `dir`, relative to it.
