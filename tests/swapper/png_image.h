@@ -32,6 +32,13 @@ struct Image {
                 if (At(x, y) != kBlack) return true;
         return false;
     }
+    // The colour of the first pixel of the cell that is not black, or black.
+    Rgb Ink(int column, int row) const {
+        for (int y = row * 16; y < row * 16 + 16; ++y)
+            for (int x = column * 8; x < column * 8 + 8; ++x)
+                if (At(x, y) != kBlack) return At(x, y);
+        return kBlack;
+    }
 };
 
 inline Image ReadPng(const std::vector<std::uint8_t>& png) {
