@@ -68,6 +68,25 @@ std::optional<std::string> StoredDisplayPath(const fs::path& display, std::ostre
     return path;
 }
 
+// `text` in lines of at most `width` characters (but for longer words), each after `indent`.
+std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) out += indent + line + "\n";
+    return out;
+}
+
 void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays, const Board& board,
                     std::ostream& out) {
     const std::string d = dir.string();
@@ -78,7 +97,8 @@ void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::si
         << "                        types " << board.ascii << ", " << board.ansi << " and " << board.graphic
         << ", graphic support off\n"
         << "  BBSTYPE.DAT           "
-        << (board.bbs_type == 1 ? package + ": the screens go in as they are, clearing the screen themselves"
+        << (board.bbs_type == 1 ? package + ": no clear-screen line, the screens go in\n" +
+                                      std::string(24, ' ') + "as they are"
                                 : package)
         << "\n"
         << "  SWAP.DAT              target " << kInitTarget << ": holidays, else LOGON1-3." << board.ascii
@@ -86,8 +106,8 @@ void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::si
         << "  ORBENT.DAT            " << holidays << " starter holidays\n"
         << "  screens/" << kStarterArchive << "  the screen pack\n"
         << "\n"
-        << "On " << board.title << ", " << board.check << "\n"
-        << "\n"
+        << "Check on " << board.title << ":\n"
+        << Wrapped(board.check, 76, "  ") << "\n"
         << "Next steps:\n"
         << "  1. cd " << d << " && orbent --dry-run\n"
         << "     shows what a run would put in place, changing nothing.\n"

@@ -104,8 +104,8 @@ TEST_F(InitTest, ABoardGetsItsPackageTypesAndRotationInItsType) {
         Settings s = ReadSettings(dir / kSettingsFile);
         EXPECT_EQ(s.ascii_screen + s.ansi_screen + s.graphic_screen, c.types) << c.board;
         EXPECT_EQ(Trim(LoadTargets(dir / kTargetsFile)[0].swap_screens[2]), c.rotation) << c.board;
-        EXPECT_NE(out.str().find(std::string("for ") + board->title), std::string::npos) << out.str();
-        EXPECT_NE(out.str().find(board->check), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string("for ") + board->title + ":"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string("Check on ") + board->title + ":\n  "), std::string::npos) << out.str();
     }
 }
 
