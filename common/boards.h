@@ -28,11 +28,11 @@ struct Board {
     const char* ascii;  // ORBENT.INI's ASCII, ANSI and graphic types
     const char* ansi;
     const char* graphic;
-    ColourCodes reads;          // the codes the board reads in its text screens
-    const char* kit;            // the starter kit's folder in share/orbent; "" for the Wildcat kit
-    ColourCodes kit_codes;      // the codes the kit's ASCII screens are written in
+    ColourCodes reads;           // the codes the board reads in its text screens
+    const char* kit;             // the starter kit's folder in share/orbent; "" for the Wildcat kit
+    ColourCodes kit_codes;       // the codes the kit's ASCII screens are written in
     const char* kit_first_line;  // the first line of the kit's ASCII screens (code page 437)
-    const char* check;          // what the sysop checks on the board after --init
+    const char* check;           // what the sysop checks on the board after --init
 };
 
 // Every board, the five packages of BBSTYPE.DAT first.

@@ -28,11 +28,14 @@ std::filesystem::path KitFolder(const std::filesystem::path& kit, const Board& b
 std::optional<std::filesystem::path> FindStarterKit(const Board& board) {
     for (const std::filesystem::path& dir : StarterKitCandidates()) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(KitFolder(dir, board) / kHolidaysFile, ec)) return KitFolder(dir, board);
+        if (std::filesystem::is_regular_file(KitFolder(dir, board) / kHolidaysFile, ec))
+            return KitFolder(dir, board);
     }
     return std::nullopt;
 }
 
-std::optional<std::filesystem::path> FindStarterKit() { return FindStarterKit(DefaultBoard()); }
+std::optional<std::filesystem::path> FindStarterKit() {
+    return FindStarterKit(DefaultBoard());
+}
 
 }  // namespace orb

@@ -265,7 +265,9 @@ std::string CtrlAColour(int colour) {
     return std::string("\x01n") + (colour >= 8 ? "\x01h" : "") + "\x01" + kLetters[colour % 8];
 }
 
-std::string NoColour(int) { return ""; }
+std::string NoColour(int) {
+    return "";
+}
 
 ColourCode CodeFor(ColourCodes codes) {
     switch (codes) {
@@ -381,8 +383,8 @@ struct Sources {
 };
 
 // One board's form of the kit in `out`.
-void MakeForm(const fs::path& out, const Board& board, const Sources& sources, std::vector<HolidayRecord> holidays,
-              const fs::path& holidays_file) {
+void MakeForm(const fs::path& out, const Board& board, const Sources& sources,
+              std::vector<HolidayRecord> holidays, const fs::path& holidays_file) {
     std::map<std::string, std::string> pack = sources.others;  // name -> content, the archive sorted by name
     for (const Drawing& d : sources.drawings)
         pack[d.name + "." + board.ascii] = Framed(d, CodeFor(board.kit_codes), board.kit_first_line);
@@ -411,7 +413,8 @@ void Make(const fs::path& out, const fs::path& holidays_file, const std::vector<
     const std::vector<HolidayRecord> holidays = ReadHolidays(holidays_file);
     std::set<std::string> made;
     for (const Board& board : Boards())
-        if (made.insert(board.kit).second) MakeForm(KitFolder(out, board), board, sources, holidays, holidays_file);
+        if (made.insert(board.kit).second)
+            MakeForm(KitFolder(out, board), board, sources, holidays, holidays_file);
 }
 
 }  // namespace

@@ -87,10 +87,11 @@ std::string Wrapped(const std::string& text, std::size_t width, const std::strin
     return out;
 }
 
-void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays, const Board& board,
-                    std::ostream& out) {
+void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays,
+                    const Board& board, std::ostream& out) {
     const std::string d = dir.string();
-    const std::string package = "package " + std::to_string(board.bbs_type) + ", " + PackageName(board.bbs_type);
+    const std::string package =
+        "package " + std::to_string(board.bbs_type) + ", " + PackageName(board.bbs_type);
     out << "Made the working directory " << d << " for " << board.title << ":\n"
         << "  ORBENT.INI            screens from screens/" << kStarterArchive << ", display files in "
         << target_path << ",\n"
@@ -111,7 +112,8 @@ void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::si
         << "Next steps:\n"
         << "  1. cd " << d << " && orbent --dry-run\n"
         << "     shows what a run would put in place, changing nothing.\n"
-        << "  2. orbcfg, Edit Swap Database: switch " << kInitTarget << " on (and add your other display files).\n"
+        << "  2. orbcfg, Edit Swap Database: switch " << kInitTarget
+        << " on (and add your other display files).\n"
         << "  3. orbent: tonight's swap.\n"
         << "  4. Run it every night, with the systemd timer:\n"
         << "       systemctl enable --now orbent@$(systemd-escape --path " << d << ").timer\n"

@@ -54,7 +54,8 @@ class Translation {
     // Takes the code at the current place when there is one.
     bool Code() {
         const std::string_view rest = text_.substr(i_);
-        if (!cls_.empty() && rest.size() >= cls_.size() && EqualsIgnoreCase(rest.substr(0, cls_.size()), cls_))
+        if (!cls_.empty() && rest.size() >= cls_.size() &&
+            EqualsIgnoreCase(rest.substr(0, cls_.size()), cls_))
             return Skip(cls_.size());
         switch (codes_) {
             case ColourCodes::kSynchronet:
@@ -82,7 +83,8 @@ class Translation {
             case ColourCodes::kNone:
                 break;
         }
-        if (ReadsPipeCodes(codes_) && rest.size() >= 3 && rest[0] == '|' && IsDigit(rest[1]) && IsDigit(rest[2])) {
+        if (ReadsPipeCodes(codes_) && rest.size() >= 3 && rest[0] == '|' && IsDigit(rest[1]) &&
+            IsDigit(rest[2])) {
             const int n = (rest[1] - '0') * 10 + (rest[2] - '0');
             if (n < 16) return Set(background_, n, 3);
             if (n < 24) return Set(n - 16, foreground_, 3);
@@ -159,7 +161,8 @@ class Translation {
 BoardCodes::BoardCodes(int bbs_type) : bbs_type(bbs_type), colours(ReadCodes(bbs_type, "")) {}
 
 BoardCodes::BoardCodes(const SwapSettings& settings)
-    : bbs_type(settings.bbs_type), colours(ReadCodes(settings.bbs_type, Trim(settings.record.ascii_screen))) {}
+    : bbs_type(settings.bbs_type),
+      colours(ReadCodes(settings.bbs_type, Trim(settings.record.ascii_screen))) {}
 
 std::string AnsiForColours(int background, int foreground) {
     std::string sgr = "\x1b[0";
@@ -181,7 +184,8 @@ std::string PackageCodesToAnsi(std::span<const std::uint8_t> screen, const Board
 
 std::optional<std::string> ShownFirstLine(std::span<const std::uint8_t> screen, const BoardCodes& codes) {
     std::size_t end = 0;
-    while (end < screen.size() && screen[end] != '\r' && screen[end] != '\n' && screen[end] != kEndOfFileMark) ++end;
+    while (end < screen.size() && screen[end] != '\r' && screen[end] != '\n' && screen[end] != kEndOfFileMark)
+        ++end;
     const std::span<const std::uint8_t> first = screen.first(end);
     const std::string shown = PackageCodesToAnsi(first, codes);
     bool visible = false;

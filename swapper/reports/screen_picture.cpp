@@ -136,8 +136,8 @@ Picture ScreenPainter::Draw(std::span<const std::uint8_t> screen, const BoardCod
     return picture;
 }
 
-Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, const BoardCodes& codes,
-                     const std::filesystem::path& png_file) {
+Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen,
+                     const BoardCodes& codes, const std::filesystem::path& png_file) {
     Picture picture = painter.Draw(screen, codes);
     AtomicWriteFile(png_file, picture.png);
     return picture;

@@ -59,8 +59,8 @@ std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::
 
 // Draws `screen` and writes the PNG whole as `png_file` (never half written). Throws
 // std::runtime_error when the screen cannot be drawn, orb::Failure when the file cannot be written.
-Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, const BoardCodes& codes,
-                     const std::filesystem::path& png_file);
+Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen,
+                     const BoardCodes& codes, const std::filesystem::path& png_file);
 
 class JsonWriter;
 // The members a report's JSON gives a picture: its file, columns and colours, or its problem.

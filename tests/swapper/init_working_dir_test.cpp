@@ -105,7 +105,8 @@ TEST_F(InitTest, ABoardGetsItsPackageTypesAndRotationInItsType) {
         EXPECT_EQ(s.ascii_screen + s.ansi_screen + s.graphic_screen, c.types) << c.board;
         EXPECT_EQ(Trim(LoadTargets(dir / kTargetsFile)[0].swap_screens[2]), c.rotation) << c.board;
         EXPECT_NE(out.str().find(std::string("for ") + board->title + ":"), std::string::npos) << out.str();
-        EXPECT_NE(out.str().find(std::string("Check on ") + board->title + ":\n  "), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string("Check on ") + board->title + ":\n  "), std::string::npos)
+            << out.str();
     }
 }
 
@@ -170,18 +171,28 @@ TEST_F(InitTest, TheDisplayPathMustFitItsThirtyCharacters) {
 
 TEST(InitCommandLine, WrongCommandLinesAreStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"dir"}, {"--display", "x"}, {"dir", "--display"}, {"dir", "--display", ""}, {"a", "b", "--display", "x"},
-             {"dir", "--display", "x", "--display", "y"}, {"dir", "--force", "--display", "x"},
-             {"dir", "--display", "x", "--board"}, {"dir", "--board", "wwiv", "--display", "x", "--board", "wwiv"},
-             {"dir", "--display", "x", "--board", "telegard"}, {"dir", "--display", "x", "--board", ""}}) {
+             {},
+             {"dir"},
+             {"--display", "x"},
+             {"dir", "--display"},
+             {"dir", "--display", ""},
+             {"a", "b", "--display", "x"},
+             {"dir", "--display", "x", "--display", "y"},
+             {"dir", "--force", "--display", "x"},
+             {"dir", "--display", "x", "--board"},
+             {"dir", "--board", "wwiv", "--display", "x", "--board", "wwiv"},
+             {"dir", "--display", "x", "--board", "telegard"},
+             {"dir", "--display", "x", "--board", ""}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunInit(args, out, err), 2) << ::testing::PrintToString(args);
-        EXPECT_NE(err.str().find("usage: orbent --init DIR --display DISPLAY-DIR [--board NAME]"), std::string::npos);
+        EXPECT_NE(err.str().find("usage: orbent --init DIR --display DISPLAY-DIR [--board NAME]"),
+                  std::string::npos);
     }
     std::ostringstream out, err;
     EXPECT_EQ(RunInit({"dir", "--display", "x", "--board", "telegard"}, out, err), 2);
-    EXPECT_NE(err.str().find("--board knows wildcat, renegade, spitfire, pcboard, rybbs, synchronet, mystic, enigma, "
-                             "wwiv, talisman; not telegard"),
+    EXPECT_NE(err.str().find(
+                  "--board knows wildcat, renegade, spitfire, pcboard, rybbs, synchronet, mystic, enigma, "
+                  "wwiv, talisman; not telegard"),
               std::string::npos)
         << err.str();
 }
@@ -190,15 +201,16 @@ TEST(InitCommandLine, BoardsAreFoundByNameInAnyLetterCase) {
     struct Case {
         const char* given;
         const char* board;
-    } cases[] = {{"WWIV", "wwiv"},           {"ENiGMA\xC2\xBD", "enigma"}, {"enigma½", "enigma"},
-                 {"enigma-bbs", "enigma"},   {"Enigma", "enigma"},        {"SBBS", "synchronet"},
-                 {"Wildcat!", "wildcat"},    {"Wildcat! 3.x", "wildcat"}, {"talisman", "talisman"}};
+    } cases[] = {{"WWIV", "wwiv"},         {"ENiGMA\xC2\xBD", "enigma"}, {"enigma½", "enigma"},
+                 {"enigma-bbs", "enigma"}, {"Enigma", "enigma"},         {"SBBS", "synchronet"},
+                 {"Wildcat!", "wildcat"},  {"Wildcat! 3.x", "wildcat"},  {"talisman", "talisman"}};
     for (const Case& c : cases) {
         const Board* board = FindBoard(c.given);
         ASSERT_NE(board, nullptr) << c.given;
         EXPECT_STREQ(board->name, c.board) << c.given;
     }
-    for (const char* unknown : {"", "wwiv ", "enigma1/2", "synchronet3"}) EXPECT_EQ(FindBoard(unknown), nullptr) << unknown;
+    for (const char* unknown : {"", "wwiv ", "enigma1/2", "synchronet3"})
+        EXPECT_EQ(FindBoard(unknown), nullptr) << unknown;
 }
 
 // The real program and the real kit: a new board, its target switched on, run on an ordinary
@@ -333,7 +345,8 @@ TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
         }
         EXPECT_GE(pictures, 20);
         // Christmas's frame is green where the board reads colour codes, grey where it reads none.
-        const testing::Image xmas = testing::ReadPng(ReadBytes(scratch / "pictures" / ("2026-12-25-XMAS" + type + ".png")));
+        const testing::Image xmas =
+            testing::ReadPng(ReadBytes(scratch / "pictures" / ("2026-12-25-XMAS" + type + ".png")));
         const testing::Rgb frame = c.coloured ? testing::Rgb{0, 170, 0} : testing::Rgb{170, 170, 170};
         EXPECT_EQ(xmas.Ink(0, 2), frame);
     }

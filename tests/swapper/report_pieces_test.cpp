@@ -129,19 +129,20 @@ TEST(PackageColours, TheCodesOfTodaysBoardsBecomeAnsiColours) {
     } cases[] = {
         // Synchronet: Ctrl-A codes keep the bright bit across colours, Wildcat's beside them.
         {synchronet, "@CLS@@0F@\1h\1yHi", kWhite + kWhite + kYellow + "Hi"},
-        {synchronet, "\1N\1r\1" "4x\1W", kGrey + "\x1b[0;31;40m\x1b[0;31;44mx\x1b[0;37;44m"},  // 4: ANSI blue
+        // The background digits count in ANSI's order: 4 is blue.
+        {synchronet, "\001N\001r\0014x\001W", kGrey + "\x1b[0;31;40m\x1b[0;31;44mx\x1b[0;37;44m"},
         {synchronet, "\1i\1p.", "\x1b[0;5;37;40m."},  // blink; a pause shows nothing
-        {synchronet, "a\1[\1]b\1\x83" "c\1Lclear\1Zgone", "a\r\nb\x1b[4Cc" "clear"},
-        {synchronet, "\1Aa", "\1a"},  // Ctrl-A A is a Ctrl-A itself
+        {synchronet, "a\001[\001]b\001\203c\001Lclear\001Zgone", "a\r\nb\x1b[4Ccclear"},
+        {synchronet, "\1Aa", "\1a"},                       // Ctrl-A A is a Ctrl-A itself
         {CodesOf(2, "BBS"), "@0F@\1hx", kWhite + "\1hx"},  // Wildcat reads no Ctrl-A codes
         // Mystic (and Talisman, ENiGMA½): pipe codes, |CL clears; its other codes stay text.
         {mystic, "|CL|14Hi|UH|16|25", kYellow + "Hi|UH" + "\x1b[0;1;33;40m\x1b[0;1;5;33;44m"},
         {CodesOf(1, "BBS"), "|CL|14", "|CL|14"},  // a Disabled board of old: no codes
         // WWIV: heart codes name the caller's colours (a new caller's shown), |#n the same,
         // pipe codes, Ctrl-L clears.
-        {wwiv, "\f\x03" "1a|#2b|12c\x03" "4d", "\x1b[0;1;36;40ma" + kYellow + "b\x1b[0;1;31;40mc\x1b[0;1;37;44md"},
+        {wwiv, "\f\0031a|#2b|12c\0034d", "\x1b[0;1;36;40ma" + kYellow + "b\x1b[0;1;31;40mc\x1b[0;1;37;44md"},
         {wwiv, "\x03x|#", "\x03x|#"},
-        {mystic, "\x03" "1\f", "\x03" "1\f"},  // heart codes are WWIV's alone
+        {mystic, "\0031\f", "\0031\f"},  // heart codes are WWIV's alone
     };
     for (const Case& c : cases) EXPECT_EQ(Ansi(c.screen, c.codes), c.shown) << c.screen;
 }
@@ -159,7 +160,7 @@ TEST(PackageColours, AFirstLineIsShownWhenTheBoardsCodesLeaveTextOnIt) {
         {CodesOf(2, "ASC"), "\1n\1h\1w\nText", std::nullopt},
         {CodesOf(2, "BBS"), "\1h\r\n", "^Ah"},  // Wildcat reads no Ctrl-A codes
         {CodesOf(1, "ASC"), "|CL|07\r\n", std::nullopt},
-        {CodesOf(1, "MSG"), "\f\x03" "2\r\n", std::nullopt},
+        {CodesOf(1, "MSG"), "\f\0032\r\n", std::nullopt},
         {CodesOf(3, "ASC"), "|15Hi", "|15Hi"},
         {CodesOf(2, "BBS"), long_line + "\r\n", std::string(40, 'x') + "..."},
         {CodesOf(2, "BBS"), "\x1a@0F@Text", std::nullopt},  // nothing past the Ctrl-Z

@@ -105,7 +105,8 @@ TEST(ScreenPicture, TheKitsAnsiScreensHaveNoBlankRows) {
     for (const char* name : {"XMAS.ANS", "LOGON1.ANS", "HANUKKAH.ANS", "QZ3074.ANS"}) {
         ScreenArchive::Entry entry = archive.Fetch(name);
         ASSERT_EQ(entry.state, ScreenArchive::State::kRead) << name;
-        const std::size_t lines = static_cast<std::size_t>(std::count(entry.bytes.begin(), entry.bytes.end(), '\n'));
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(entry.bytes.begin(), entry.bytes.end(), '\n'));
         Picture picture = painter->Draw(entry.bytes, 1);
         EXPECT_EQ(picture.columns, 80) << name;
         Image image = ReadPng(picture.png);
