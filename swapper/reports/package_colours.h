@@ -27,7 +27,6 @@ struct BoardCodes {
     BoardCodes(int bbs_type);  // NOLINT(google-explicit-constructor): a package number says it all
     // A board of today's too, known by its package and ASCII type (ReadCodes).
     BoardCodes(const SwapSettings& settings);  // NOLINT(google-explicit-constructor)
-    BoardCodes(int bbs_type, ColourCodes colours) : bbs_type(bbs_type), colours(colours) {}
 };
 
 // The ANSI sequence for a text attribute: background 0-15, foreground 0-15 in the PC's colour
