@@ -27,11 +27,16 @@ for file in ./usr/bin/orbent ./usr/bin/orbcfg ./usr/share/man/man1/orbent.1 ./us
             ./usr/lib/systemd/system/orbent@.service ./usr/lib/systemd/system/orbent@.timer; do
     grep -qxF "$file" "$scratch/contents" || fail "$file is not in the package"
 done
-for board in renegade spitfire pcboard rybbs synchronet mystic enigma wwiv talisman; do
+# Every board's form the build made, each in a folder of the kit's (the package must miss none).
+forms=0
+for dir in "$build"/share/orbent/*/; do
+    board="$(basename "$dir")"
+    forms=$((forms + 1))
     for file in ORBENT.DAT HOLISCRN.ZIP; do
         grep -qxF "./usr/share/orbent/$board/$file" "$scratch/contents" || fail "$board's $file is not in the package"
     done
 done
+[ "$forms" -ge 9 ] || fail "the build made $forms boards' forms of the kit"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
