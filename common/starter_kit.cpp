@@ -21,12 +21,21 @@ std::vector<std::filesystem::path> StarterKitCandidates() {
     return candidates;
 }
 
-std::optional<std::filesystem::path> FindStarterKit() {
+std::filesystem::path KitFolder(const std::filesystem::path& kit, const Board& board) {
+    return *board.kit == '\0' ? kit : kit / board.kit;
+}
+
+std::optional<std::filesystem::path> FindStarterKit(const Board& board) {
     for (const std::filesystem::path& dir : StarterKitCandidates()) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(dir / kHolidaysFile, ec)) return dir;
+        if (std::filesystem::is_regular_file(KitFolder(dir, board) / kHolidaysFile, ec))
+            return KitFolder(dir, board);
     }
     return std::nullopt;
+}
+
+std::optional<std::filesystem::path> FindStarterKit() {
+    return FindStarterKit(DefaultBoard());
 }
 
 }  // namespace orb

@@ -5,12 +5,14 @@
 // writes OUT/ORBENT.DAT from the holiday table HOLIDAYS (its format is described at its top) and
 // OUT/HOLISCRN.ZIP from the screens: every drawing NAME.txt becomes NAME.BBS (ASCII with Wildcat
 // colour codes) and NAME.ANS (ANSI with a SAUCE record), and every other file (the RIP
-// companions) goes in as it is. A drawing is a few "key: value" lines (heading, frame), a line
-// "---", then the picture in UTF-8 with colour changes written {N} (N = 0-15, on black); it is put
-// in a frame of 78 columns, below a first line without text (the swapper replaces it with the
-// clear-screen line). The build fails, naming the line, on anything that would make a poor
-// screen: a character code page 437 lacks, a control code, a picture too wide or too tall, a
-// holiday whose screen is not in the pack.
+// companions) goes in as it is. Each other board's form of the kit goes to OUT/<its folder> (see
+// common/boards.h): the ASCII screens in its ASCII type and colour codes, below its own first
+// line, and the holidays' and rotation's titles in that type. A drawing is a few "key: value"
+// lines (heading, frame), a line "---", then the picture in UTF-8 with colour changes written {N}
+// (N = 0-15, on black); it is put in a frame of 78 columns, below a first line without text (the
+// swapper replaces it with the clear-screen line). The build fails, naming the line, on anything
+// that would make a poor screen: a character code page 437 lacks, a control code, a picture too
+// wide or too tall, a holiday whose screen is not in the pack.
 #include <zip.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "common/boards.h"
 #include "common/calendar.h"
 #include "common/cp437.h"
 #include "common/data_files.h"
@@ -40,6 +43,7 @@ using namespace orb;
 namespace {
 
 constexpr int kFrameWidth = 78;              // columns 1-78: no wrap on an 80-column terminal
+constexpr int kScreenColumns = 80;           // the terminal the screens are made for
 constexpr int kInnerWidth = kFrameWidth - 4;  // "║ " ... " ║"
 constexpr int kMaxRows = 24;                  // the first line, the frame and the picture
 constexpr std::time_t kArchiveTime = 1767225600;  // 2026-01-01: the same archive every build
@@ -245,6 +249,44 @@ std::string WildcatColour(int colour) {
     return std::string("@0") + kHex[colour] + "@";
 }
 
+std::string PcboardColour(int colour) {
+    static const char* kHex = "0123456789ABCDEF";
+    return std::string("@X0") + kHex[colour];
+}
+
+// Renegade's pipe codes, which Mystic, Talisman and WWIV read too: |00-|15 set the foreground.
+std::string PipeColour(int colour) {
+    return std::string("|") + static_cast<char>('0' + colour / 10) + static_cast<char>('0' + colour % 10);
+}
+
+// Synchronet's Ctrl-A codes: normal, then high intensity and the colour's letter.
+std::string CtrlAColour(int colour) {
+    static const char* kLetters = "kbgcrmyw";  // in the PC's colour order
+    return std::string("\x01n") + (colour >= 8 ? "\x01h" : "") + "\x01" + kLetters[colour % 8];
+}
+
+std::string NoColour(int) {
+    return "";
+}
+
+ColourCode CodeFor(ColourCodes codes) {
+    switch (codes) {
+        case ColourCodes::kWildcat:
+            return WildcatColour;
+        case ColourCodes::kPcboard:
+            return PcboardColour;
+        case ColourCodes::kRenegade:
+        case ColourCodes::kMystic:
+        case ColourCodes::kWwiv:
+            return PipeColour;
+        case ColourCodes::kSynchronet:
+            return CtrlAColour;
+        case ColourCodes::kNone:
+            break;
+    }
+    return NoColour;
+}
+
 std::string AnsiColour(int colour) {
     static const int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};  // the PC's colour order to ANSI's
     return "\x1b[0;" + std::string(colour >= 8 ? "1;" : "") + std::to_string(30 + kAnsi[colour % 8]) + "m";
@@ -303,7 +345,7 @@ std::string AnsiScreen(const Drawing& d) {
     PutWord(sauce, static_cast<std::uint32_t>(body.size()), 4);
     sauce += '\x01';  // data type: character
     sauce += '\x01';  // file type: ANSi
-    PutWord(sauce, kFrameWidth, 2);
+    PutWord(sauce, kScreenColumns, 2);
     PutWord(sauce, static_cast<std::uint32_t>(d.lines.size() + 5), 2);
     PutWord(sauce, 0, 2);
     PutWord(sauce, 0, 2);
@@ -330,27 +372,49 @@ void WriteArchive(const fs::path& archive, const std::map<std::string, std::stri
     if (zip_close(za) != 0) throw std::runtime_error(zip_strerror(za));
 }
 
-void Make(const fs::path& out, const fs::path& holidays_file, const std::vector<fs::path>& screens) {
-    std::map<std::string, std::string> pack;  // name -> content, the archive sorted by name
-    for (const fs::path& file : screens) {
-        if (file.extension() == ".txt") {
-            Drawing d = ReadDrawing(file);
-            pack[d.name + ".BBS"] = Framed(d, WildcatColour, "");
-            pack[d.name + ".ANS"] = AnsiScreen(d);
-        } else {
-            pack[file.filename().string()] = Slurp(file);
-        }
-    }
-    std::vector<HolidayRecord> holidays = ReadHolidays(holidays_file);
-    for (const HolidayRecord& h : holidays)
-        if (!pack.contains(Trim(h.screen_title)))
-            throw std::runtime_error(holidays_file.string() + ": " + Trim(h.holiday_name) + "'s screen " +
-                                     Trim(h.screen_title) + " is not in the pack");
+// `title` ("XMAS.BBS") in the ASCII type `type`.
+std::string InType(const std::string& title, const std::string& type) {
+    return title.ends_with(".BBS") ? title.substr(0, title.size() - 3) + type : title;
+}
 
+struct Sources {
+    std::vector<Drawing> drawings;
+    std::map<std::string, std::string> others;  // the ANSI screens and the RIP companions
+};
+
+// One board's form of the kit in `out`.
+void MakeForm(const fs::path& out, const Board& board, const Sources& sources,
+              std::vector<HolidayRecord> holidays, const fs::path& holidays_file) {
+    std::map<std::string, std::string> pack = sources.others;  // name -> content, the archive sorted by name
+    for (const Drawing& d : sources.drawings)
+        pack[d.name + "." + board.ascii] = Framed(d, CodeFor(board.kit_codes), board.kit_first_line);
+    for (HolidayRecord& h : holidays) {
+        h.screen_title = InType(Trim(h.screen_title), board.ascii);
+        if (!pack.contains(h.screen_title))
+            throw std::runtime_error(holidays_file.string() + ": " + Trim(h.holiday_name) + "'s screen " +
+                                     h.screen_title + " is not in the pack");
+    }
     fs::create_directories(out);
     fs::remove(out / kHolidaysFile);  // a shorter table leaves no stale records behind
     SaveHolidays(holidays, out / kHolidaysFile);
     WriteArchive(out / kStarterArchive, pack);
+}
+
+void Make(const fs::path& out, const fs::path& holidays_file, const std::vector<fs::path>& screens) {
+    Sources sources;
+    for (const fs::path& file : screens) {
+        if (file.extension() == ".txt") {
+            sources.drawings.push_back(ReadDrawing(file));
+            sources.others[sources.drawings.back().name + ".ANS"] = AnsiScreen(sources.drawings.back());
+        } else {
+            sources.others[file.filename().string()] = Slurp(file);
+        }
+    }
+    const std::vector<HolidayRecord> holidays = ReadHolidays(holidays_file);
+    std::set<std::string> made;
+    for (const Board& board : Boards())
+        if (made.insert(board.kit).second)
+            MakeForm(KitFolder(out, board), board, sources, holidays, holidays_file);
 }
 
 }  // namespace

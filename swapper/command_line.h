@@ -33,6 +33,6 @@ inline constexpr const char* kUsage =
     "       orbent --dry-run [--date YYYY-MM-DD] [--json] [--render DIR]\n"
     "       orbent --check [--date YYYY-MM-DD] [--json]\n"
     "       orbent --calendar [YEAR] [--json] [--render DIR]\n"
-    "       orbent --init DIR --display DISPLAY-DIR";
+    "       orbent --init DIR --display DISPLAY-DIR [--board NAME]";
 
 }  // namespace orb::swapper

@@ -15,21 +15,21 @@ namespace orb::swapper {
 namespace {
 
 constexpr const char* kScreensFolder = "screens";
-constexpr const char* kUsage = "usage: orbent --init DIR --display DISPLAY-DIR";
+constexpr const char* kUsage = "usage: orbent --init DIR --display DISPLAY-DIR [--board NAME]";
 
-Settings InitSettings(const std::string& target_path) {
+Settings InitSettings(const std::string& target_path, const Board& board) {
     Settings s = Settings::Blank();
     s.source_path = std::string(kScreensFolder) + "/";  // relative to the working directory
     s.target_path = target_path;
     s.archive_file = kStarterArchive;
-    s.ascii_screen = "BBS";
-    s.ansi_screen = "ANS";
-    s.graphic_screen = "RIP";
+    s.ascii_screen = board.ascii;
+    s.ansi_screen = board.ansi;
+    s.graphic_screen = board.graphic;
     s.graphic_support = 0;
     return s;
 }
 
-Targets InitTargets() {
+Targets InitTargets(const Board& board) {
     Targets targets;
     targets.fill(TargetRecord::Blank());
     TargetRecord& logon = targets[0];
@@ -37,9 +37,7 @@ Targets InitTargets() {
     logon.flagged = 1;
     logon.on_off = 0;  // the sysop switches it on in orbcfg, once a dry run looked right
     logon.sequence_type = 1;
-    logon.swap_screens[0] = "LOGON1.BBS";
-    logon.swap_screens[1] = "LOGON2.BBS";
-    logon.swap_screens[2] = "LOGON3.BBS";
+    for (int i = 0; i < 3; ++i) logon.swap_screens[i] = "LOGON" + std::to_string(i + 1) + "." + board.ascii;
     return targets;
 }
 
@@ -70,22 +68,52 @@ std::optional<std::string> StoredDisplayPath(const fs::path& display, std::ostre
     return path;
 }
 
-void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays, std::ostream& out) {
+// `text` in lines of at most `width` characters (but for longer words), each after `indent`.
+std::string Wrapped(const std::string& text, std::size_t width, const std::string& indent) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    if (!line.empty()) out += indent + line + "\n";
+    return out;
+}
+
+void PrintNextSteps(const fs::path& dir, const std::string& target_path, std::size_t holidays,
+                    const Board& board, std::ostream& out) {
     const std::string d = dir.string();
-    out << "Made the working directory " << d << ":\n"
+    const std::string package =
+        "package " + std::to_string(board.bbs_type) + ", " + PackageName(board.bbs_type);
+    out << "Made the working directory " << d << " for " << board.title << ":\n"
         << "  ORBENT.INI            screens from screens/" << kStarterArchive << ", display files in "
         << target_path << ",\n"
-        << "                        types BBS, ANS and RIP, graphic support off\n"
-        << "  BBSTYPE.DAT           Wildcat! 3.x\n"
-        << "  SWAP.DAT              target " << kInitTarget
-        << ": holidays, else LOGON1-3.BBS in sequence; switched OFF\n"
+        << "                        types " << board.ascii << ", " << board.ansi << " and " << board.graphic
+        << ", graphic support off\n"
+        << "  BBSTYPE.DAT           "
+        << (board.bbs_type == 1 ? package + ": no clear-screen line, the screens go in\n" +
+                                      std::string(24, ' ') + "as they are"
+                                : package)
+        << "\n"
+        << "  SWAP.DAT              target " << kInitTarget << ": holidays, else LOGON1-3." << board.ascii
+        << " in sequence; switched OFF\n"
         << "  ORBENT.DAT            " << holidays << " starter holidays\n"
         << "  screens/" << kStarterArchive << "  the screen pack\n"
         << "\n"
+        << "Check on " << board.title << ":\n"
+        << Wrapped(board.check, 76, "  ") << "\n"
         << "Next steps:\n"
         << "  1. cd " << d << " && orbent --dry-run\n"
         << "     shows what a run would put in place, changing nothing.\n"
-        << "  2. orbcfg, Edit Swap Database: switch " << kInitTarget << " on (and add your other display files).\n"
+        << "  2. orbcfg, Edit Swap Database: switch " << kInitTarget
+        << " on (and add your other display files).\n"
         << "  3. orbent: tonight's swap.\n"
         << "  4. Run it every night, with the systemd timer:\n"
         << "       systemctl enable --now orbent@$(systemd-escape --path " << d << ").timer\n"
@@ -101,7 +129,7 @@ std::vector<fs::path> InitFiles() {
 }
 
 int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std::optional<fs::path>& kit,
-                   std::ostream& out, std::ostream& err) {
+                   const Board& board, std::ostream& out, std::ostream& err) {
     std::optional<std::string> target_path = StoredDisplayPath(display, err);
     if (!target_path) return 1;
 
@@ -119,8 +147,10 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
         return 1;
     }
     if (!kit) {
-        err << "orbent: the starter kit (ORBENT.DAT and " << kStarterArchive << ") is not installed; looked in\n";
-        for (const fs::path& candidate : StarterKitCandidates()) err << "        " << candidate.string() << "\n";
+        err << "orbent: the starter kit (ORBENT.DAT and " << kStarterArchive << ") for " << board.title
+            << " is not installed; looked in\n";
+        for (const fs::path& candidate : StarterKitCandidates())
+            err << "        " << KitFolder(candidate, board).string() << "\n";
         return 1;
     }
 
@@ -130,9 +160,9 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
         const std::vector<std::vector<std::uint8_t>> contents = {
             ReadWhole(*kit / kStarterArchive),
             holidays,
-            ToVector(BbsType{2}.Encode()),
-            EncodeTargets(InitTargets()),
-            ToVector(InitSettings(*target_path).Encode()),
+            ToVector(BbsType{static_cast<std::int16_t>(board.bbs_type)}.Encode()),
+            EncodeTargets(InitTargets(board)),
+            ToVector(InitSettings(*target_path, board).Encode()),
         };
         fs::create_directories(dir / kScreensFolder, ec);
         if (ec) throw FailureFromErrno(ec.value(), (dir / kScreensFolder).string());
@@ -146,7 +176,7 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
                                 ? static_cast<std::size_t>(std::max<int>(
                                       0, HolidayRecord::Decode(Bytes(holidays.data(), HolidayRecord::kSize)).month))
                                 : 0;
-        PrintNextSteps(dir, *target_path, count, out);
+        PrintNextSteps(dir, *target_path, count, board, out);
         return 0;
     } catch (const Failure& failure) {
         // All or nothing: what this run wrote goes again, and nothing it did not write is touched.
@@ -159,9 +189,12 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
 int RunInit(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::optional<std::string> dir;
     std::optional<std::string> display;
+    std::optional<std::string> board_name;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--display" && i + 1 < args.size() && !display) {
             display = args[++i];
+        } else if (args[i] == "--board" && i + 1 < args.size() && !board_name) {
+            board_name = args[++i];
         } else if (!args[i].empty() && args[i][0] != '-' && !dir) {
             dir = args[i];
         } else {
@@ -174,7 +207,12 @@ int RunInit(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             << kUsage << "\n";
         return 2;
     }
-    return InitWorkingDir(*dir, *display, FindStarterKit(), out, err);
+    const Board* board = board_name ? FindBoard(*board_name) : &DefaultBoard();
+    if (board == nullptr) {
+        err << "orbent: --board knows " << BoardNames() << "; not " << *board_name << "\n" << kUsage << "\n";
+        return 2;
+    }
+    return InitWorkingDir(*dir, *display, FindStarterKit(*board), *board, out, err);
 }
 
 }  // namespace orb::swapper

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/boards.h"
 #include "swapper/run/banner.h"
 #include "swapper/reports/calendar_report.h"
 #include "swapper/command_line.h"
@@ -32,8 +33,11 @@ void PrintHelp() {
                  "(exit status 1 when it finds anything). Neither changes anything.\n"
                  "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
                  "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
-                 "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit.\n"
-                 "See orbent(1).\n";
+                 "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit;\n"
+                 "--board NAME gives it the package, screen types and codes of that board (default\n"
+                 "wildcat), one of:\n  "
+              << orb::BoardNames() << ".\n"
+              << "See orbent(1).\n";
 }
 
 }  // namespace

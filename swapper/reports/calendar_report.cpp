@@ -189,7 +189,7 @@ void RenderCalendar(CalendarReport& report, const WorkingFiles& files, const std
                         bytes = WithHeaderLine(bytes, *header);
                 const std::filesystem::path file =
                     std::filesystem::path(dir) / (DateText(e.date) + "-" + Utf8(e.screen_title) + ".png");
-                Picture picture = RenderScreen(*painter, bytes, settings.bbs_type, file);
+                Picture picture = RenderScreen(*painter, bytes, settings, file);
                 p.file = file.string();
                 p.columns = picture.columns;
                 p.ice_colours = picture.ice_colours;

@@ -169,7 +169,7 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
         } else {
             try {
                 const std::filesystem::path file = std::filesystem::path(folder) / (stem + ".png");
-                const Picture picture = RenderScreen(*painter, bytes, plan.settings.bbs_type, file);
+                const Picture picture = RenderScreen(*painter, bytes, plan.settings, file);
                 p.file = file.string();
                 p.columns = picture.columns;
                 p.ice_colours = picture.ice_colours;

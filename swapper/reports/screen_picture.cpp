@@ -99,14 +99,14 @@ std::unique_ptr<ScreenPainter> ScreenPainter::Load(std::string& why) {
     return std::unique_ptr<ScreenPainter>(new ScreenPainter(std::move(api)));
 }
 
-Picture ScreenPainter::Draw(std::span<const std::uint8_t> screen, int bbs_type) const {
+Picture ScreenPainter::Draw(std::span<const std::uint8_t> screen, const BoardCodes& codes) const {
     Picture picture;
     if (std::optional<Sauce> sauce = ParseSauce(screen)) {
         const int columns = sauce->Columns();
-        if (columns >= 1 && columns <= kMaxColumns) picture.columns = columns;
+        if (columns > kDefaultColumns && columns <= kMaxColumns) picture.columns = columns;
         picture.ice_colours = sauce->IceColours();
     }
-    std::string text = PackageCodesToAnsi(screen, bbs_type);
+    std::string text = PackageCodesToAnsi(screen, codes);
     if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) > kMaxLines)
         throw std::runtime_error("more than " + std::to_string(kMaxLines) + " lines, too long to draw");
     if (text.empty()) text = " ";  // libansilove draws nothing at all for no text
@@ -136,9 +136,9 @@ Picture ScreenPainter::Draw(std::span<const std::uint8_t> screen, int bbs_type) 
     return picture;
 }
 
-Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, int bbs_type,
-                     const std::filesystem::path& png_file) {
-    Picture picture = painter.Draw(screen, bbs_type);
+Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen,
+                     const BoardCodes& codes, const std::filesystem::path& png_file) {
+    Picture picture = painter.Draw(screen, codes);
     AtomicWriteFile(png_file, picture.png);
     return picture;
 }

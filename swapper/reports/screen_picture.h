@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "swapper/reports/package_colours.h"
+
 namespace orb::swapper {
 
 inline constexpr const char* kAnsiloveLibrary = "libansilove.so.1";
@@ -25,7 +27,7 @@ struct DrawnPicture {
 
 struct Picture {
     std::vector<std::uint8_t> png;
-    int columns = kDefaultColumns;  // from the screen's SAUCE record, else 80
+    int columns = kDefaultColumns;  // 80, or the width of a wider screen's SAUCE record
     bool ice_colours = false;       // from the SAUCE record
 };
 
@@ -38,9 +40,12 @@ class ScreenPainter {
     ScreenPainter& operator=(const ScreenPainter&) = delete;
 
     // The picture of `screen`, the bytes a caller is sent (as installed, clear-screen line
-    // included), for BBS package `bbs_type`: its clear-screen code removed and its colour codes
-    // shown as their colours. Throws std::runtime_error saying why when it cannot be drawn.
-    Picture Draw(std::span<const std::uint8_t> screen, int bbs_type) const;
+    // included), for a board with `codes`: its clear-screen codes removed and its colour codes
+    // shown as their colours. Drawn as the callers' 80-column terminals show it: art that its
+    // SAUCE record says is narrower still wraps at column 80 (a line of 78 columns and CR LF is
+    // one row), art that is wider gets its own width. Throws std::runtime_error saying why when it
+    // cannot be drawn.
+    Picture Draw(std::span<const std::uint8_t> screen, const BoardCodes& codes) const;
 
   private:
     struct Api;
@@ -54,8 +59,8 @@ std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::
 
 // Draws `screen` and writes the PNG whole as `png_file` (never half written). Throws
 // std::runtime_error when the screen cannot be drawn, orb::Failure when the file cannot be written.
-Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen, int bbs_type,
-                     const std::filesystem::path& png_file);
+Picture RenderScreen(const ScreenPainter& painter, std::span<const std::uint8_t> screen,
+                     const BoardCodes& codes, const std::filesystem::path& png_file);
 
 class JsonWriter;
 // The members a report's JSON gives a picture: its file, columns and colours, or its problem.

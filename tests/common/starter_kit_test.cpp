@@ -73,5 +73,26 @@ TEST(StarterKit, EveryHolidayDatesAsItsNameSays) {
     }
 }
 
+// Each board's form of the kit holds the same holidays, their screens in the board's ASCII type.
+TEST(StarterKit, EveryBoardsFormHoldsTheSameHolidaysInItsType) {
+    const std::vector<HolidayRecord> wildcat = StarterDatabase();
+    for (const Board& board : Boards()) {
+        std::optional<std::filesystem::path> kit = FindStarterKit(board);
+        ASSERT_TRUE(kit) << board.name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(*kit / kStarterArchive)) << board.name;
+        std::vector<HolidayRecord> holidays = LoadHolidays(*kit / kHolidaysFile);
+        ASSERT_EQ(holidays.size(), wildcat.size()) << board.name;
+        for (std::size_t i = 0; i < holidays.size(); ++i) {
+            HolidayRecord h = holidays[i];
+            const std::string title = Trim(h.screen_title);
+            ASSERT_TRUE(title.ends_with(std::string(".") + board.ascii)) << board.name << " " << title;
+            h.screen_title = title.substr(0, title.size() - 3) + "BBS";
+            EXPECT_EQ(Trim(h.screen_title), Trim(wildcat[i].screen_title)) << board.name;
+            h.screen_title = wildcat[i].screen_title;
+            EXPECT_EQ(h, wildcat[i]) << board.name << " " << title;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orb

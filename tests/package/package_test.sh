@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of this build: what it holds, and that, unpacked into a scratch root, its
-# orbent finds the starter kit beside itself, makes a working directory and runs a night there.
+# orbent finds the starter kit beside itself, makes a working directory and runs a night there, and
+# one in a board of today's form.
 #   package_test.sh BUILD-DIR
 set -euo pipefail
 build="$1"
@@ -26,6 +27,16 @@ for file in ./usr/bin/orbent ./usr/bin/orbcfg ./usr/share/man/man1/orbent.1 ./us
             ./usr/lib/systemd/system/orbent@.service ./usr/lib/systemd/system/orbent@.timer; do
     grep -qxF "$file" "$scratch/contents" || fail "$file is not in the package"
 done
+# Every board's form the build made, each in a folder of the kit's (the package must miss none).
+forms=0
+for dir in "$build"/share/orbent/*/; do
+    board="$(basename "$dir")"
+    forms=$((forms + 1))
+    for file in ORBENT.DAT HOLISCRN.ZIP; do
+        grep -qxF "./usr/share/orbent/$board/$file" "$scratch/contents" || fail "$board's $file is not in the package"
+    done
+done
+[ "$forms" -ge 9 ] || fail "the build made $forms boards' forms of the kit"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
@@ -47,4 +58,15 @@ printf '\001' | dd of="$board/SWAP.DAT" bs=1 seek=10 conv=notrunc status=none
 (cd "$board" && "$root/usr/bin/orbent") >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the run"; }
 [ "$(ls "$scratch/display")" = "LOGON.BBS" ] || fail "the display directory holds: $(ls "$scratch/display")"
 head -c 11 "$scratch/display/LOGON.BBS" | cmp -s - <(printf '@CLS@@0F@\r\n') || fail "LOGON.BBS has no clear-screen line"
+# A board of today: Mystic's form of the kit, its screens named as the board names its own.
+mystic="$scratch/mystic board"
+mkdir -p "$scratch/mt"
+printf 'own\r\n' >"$scratch/mt/logon.asc"
+"$root/usr/bin/orbent" --init "$mystic" --display "$scratch/mt" --board Mystic >"$scratch/init.log" 2>&1 ||
+    { cat "$scratch/init.log"; fail "orbent --init --board Mystic"; }
+cmp -s "$mystic/ORBENT.DAT" "$root/usr/share/orbent/mystic/ORBENT.DAT" || fail "ORBENT.DAT is not Mystic's form of the kit"
+printf '\001' | dd of="$mystic/SWAP.DAT" bs=1 seek=10 conv=notrunc status=none
+(cd "$mystic" && "$root/usr/bin/orbent") >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the Mystic run"; }
+[ "$(ls "$scratch/mt")" = "logon.asc" ] || fail "Mystic's text folder holds: $(ls "$scratch/mt")"
+head -c 5 "$scratch/mt/logon.asc" | cmp -s - <(printf '|CL\r\n') || fail "logon.asc does not clear with |CL"
 echo "package ok: $(basename "$deb")"

@@ -12,6 +12,7 @@
 #include "common/utilities.h"
 #include "tests/support/temp_dir.h"
 #include "tests/swapper/orbent_process_support.h"
+#include "tests/swapper/png_image.h"
 
 namespace orb::swapper {
 namespace {
@@ -31,10 +32,11 @@ class InitTest : public ::testing::Test {
         fs::create_directories(display);
     }
 
-    int Init(const fs::path& dir, const fs::path& display_dir, const std::optional<fs::path>& from) {
+    int Init(const fs::path& dir, const fs::path& display_dir, const std::optional<fs::path>& from,
+             const Board& board = DefaultBoard()) {
         out.str("");
         err.str("");
-        return InitWorkingDir(dir, display_dir, from, out, err);
+        return InitWorkingDir(dir, display_dir, from, board, out, err);
     }
 
     // Every file and folder under `dir`, relative to it.
@@ -80,6 +82,32 @@ TEST_F(InitTest, AFreshDirectoryGetsTheFiveFilesWithLogonSwitchedOff) {
 
     for (const char* step : {"orbent --dry-run", "switch LOGON on", "systemd-escape --path", "5 0 * * *"})
         EXPECT_NE(out.str().find(step), std::string::npos) << step << "\n" << out.str();
+}
+
+TEST_F(InitTest, ABoardGetsItsPackageTypesAndRotationInItsType) {
+    struct Case {
+        const char* board;
+        int bbs_type;
+        const char* types;  // ASCII, ANSI, graphic
+        const char* rotation;
+    } cases[] = {
+        {"synchronet", 2, "ASCANSRIP", "LOGON3.ASC"}, {"Mystic", 1, "ASCANSRIP", "LOGON3.ASC"},
+        {"wwiv", 1, "MSGANSRIP", "LOGON3.MSG"},       {"renegade", 3, "ASCANSRIP", "LOGON3.ASC"},
+        {"PCBoard", 5, "BBSANSRIP", "LOGON3.BBS"},
+    };
+    for (const Case& c : cases) {
+        const Board* board = FindBoard(c.board);
+        ASSERT_NE(board, nullptr) << c.board;
+        const fs::path dir = scratch / c.board;
+        ASSERT_EQ(Init(dir, display, kit, *board), 0) << err.str();
+        EXPECT_EQ(ReadBbsType(dir / kBbsTypeFile), c.bbs_type) << c.board;
+        Settings s = ReadSettings(dir / kSettingsFile);
+        EXPECT_EQ(s.ascii_screen + s.ansi_screen + s.graphic_screen, c.types) << c.board;
+        EXPECT_EQ(Trim(LoadTargets(dir / kTargetsFile)[0].swap_screens[2]), c.rotation) << c.board;
+        EXPECT_NE(out.str().find(std::string("for ") + board->title + ":"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find(std::string("Check on ") + board->title + ":\n  "), std::string::npos)
+            << out.str();
+    }
 }
 
 TEST_F(InitTest, RefusalsWriteNothing) {
@@ -143,12 +171,46 @@ TEST_F(InitTest, TheDisplayPathMustFitItsThirtyCharacters) {
 
 TEST(InitCommandLine, WrongCommandLinesAreStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"dir"}, {"--display", "x"}, {"dir", "--display"}, {"dir", "--display", ""}, {"a", "b", "--display", "x"},
-             {"dir", "--display", "x", "--display", "y"}, {"dir", "--force", "--display", "x"}}) {
+             {},
+             {"dir"},
+             {"--display", "x"},
+             {"dir", "--display"},
+             {"dir", "--display", ""},
+             {"a", "b", "--display", "x"},
+             {"dir", "--display", "x", "--display", "y"},
+             {"dir", "--force", "--display", "x"},
+             {"dir", "--display", "x", "--board"},
+             {"dir", "--board", "wwiv", "--display", "x", "--board", "wwiv"},
+             {"dir", "--display", "x", "--board", "telegard"},
+             {"dir", "--display", "x", "--board", ""}}) {
         std::ostringstream out, err;
         EXPECT_EQ(RunInit(args, out, err), 2) << ::testing::PrintToString(args);
-        EXPECT_NE(err.str().find("usage: orbent --init DIR --display DISPLAY-DIR"), std::string::npos);
+        EXPECT_NE(err.str().find("usage: orbent --init DIR --display DISPLAY-DIR [--board NAME]"),
+                  std::string::npos);
     }
+    std::ostringstream out, err;
+    EXPECT_EQ(RunInit({"dir", "--display", "x", "--board", "telegard"}, out, err), 2);
+    EXPECT_NE(err.str().find(
+                  "--board knows wildcat, renegade, spitfire, pcboard, rybbs, synchronet, mystic, enigma, "
+                  "wwiv, talisman; not telegard"),
+              std::string::npos)
+        << err.str();
+}
+
+TEST(InitCommandLine, BoardsAreFoundByNameInAnyLetterCase) {
+    struct Case {
+        const char* given;
+        const char* board;
+    } cases[] = {{"WWIV", "wwiv"},         {"ENiGMA\xC2\xBD", "enigma"}, {"enigma½", "enigma"},
+                 {"enigma-bbs", "enigma"}, {"Enigma", "enigma"},         {"SBBS", "synchronet"},
+                 {"Wildcat!", "wildcat"},  {"Wildcat! 3.x", "wildcat"},  {"talisman", "talisman"}};
+    for (const Case& c : cases) {
+        const Board* board = FindBoard(c.given);
+        ASSERT_NE(board, nullptr) << c.given;
+        EXPECT_STREQ(board->name, c.board) << c.given;
+    }
+    for (const char* unknown : {"", "wwiv ", "enigma1/2", "synchronet3"})
+        EXPECT_EQ(FindBoard(unknown), nullptr) << unknown;
 }
 
 // The real program and the real kit: a new board, its target switched on, run on an ordinary
@@ -194,6 +256,99 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
         std::string screen = ReadText(scratch / "display" / "LOGON.BBS");
         EXPECT_TRUE(screen.starts_with("@CLS@@0F@\r\n")) << night.when;
         EXPECT_NE(screen.find(std::string("@0F@ ") + night.screen + " @"), std::string::npos) << night.when;
+    }
+}
+
+// The real program and each board's form of the real kit, on a display directory that holds the
+// board's own logon screens in lower case, as boards on Linux name them: an ordinary night and
+// Christmas put the kit's screens in the board's type and codes in place under the board's own
+// name, the check finds nothing wrong, and the year's pictures show each screen's frame in its
+// colour on every row, no row left blank.
+TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
+    struct Case {
+        const char* board;
+        const char* text_file;   // the display file of the ASCII type, as the board names it
+        const char* first_line;  // of the installed ASCII screen
+        const char* white;       // the colour code of the headings (white) in its ASCII screens
+        bool coloured;           // whether the board reads colour codes in text screens
+    } cases[] = {
+        {"wildcat", "logon.bbs", "@CLS@@0F@", "@0F@", true},
+        {"renegade", "logon.asc", "@7|15|16", "|15", true},
+        {"spitfire", "logon.bbs", "@CLS@", "", false},
+        {"pcboard", "logon.bbs", "@cls@@x0F", "@X0F", true},
+        {"rybbs", "logon.bbs", "@CLS@", "", false},
+        {"synchronet", "logon.asc", "@CLS@@0F@", "\x01n\x01h\x01w", true},
+        {"mystic", "logon.asc", "|CL", "|15", true},
+        {"enigma", "logon.asc", "", "", false},
+        {"wwiv", "logon.msg", "\f", "|15", true},
+        {"talisman", "logon.asc", "", "|15", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.board);
+        TempDir scratch;
+        const fs::path board = scratch / "orbent";
+        const fs::path display = scratch / "display";
+        fs::create_directories(display);
+        WriteText(display / c.text_file, "the board's own\r\n");
+        WriteText(display / "logon.ans", "\x1b[2Jthe board's own\r\n");
+        testing::OrbentOptions init;
+        init.args = {"--init", board.string(), "--display", display.string(), "--board", c.board};
+        testing::OrbentRun made = testing::RunOrbent(scratch.path(), init);
+        ASSERT_EQ(made.status, 0) << made.output;
+        const std::optional<fs::path> kit = FindStarterKit(*FindBoard(c.board));
+        ASSERT_TRUE(kit);
+        EXPECT_EQ(ReadBytes(board / kHolidaysFile), ReadBytes(*kit / kHolidaysFile));
+        EXPECT_EQ(ReadBytes(board / "screens" / kStarterArchive), ReadBytes(*kit / kStarterArchive));
+        const std::string type = ToUpper(fs::path(c.text_file).extension().string());
+        for (const HolidayRecord& h : LoadHolidays(board / kHolidaysFile))
+            EXPECT_TRUE(ToUpper(Trim(h.screen_title)).ends_with(type)) << h.screen_title;
+
+        Targets targets = LoadTargets(board / kTargetsFile);
+        targets[0].on_off = 1;
+        SaveTargets(targets, board / kTargetsFile);
+        for (auto [when, heading] : {std::pair{"2026-06-10 00:05:00", "Welcome"},
+                                     std::pair{"2026-12-25 00:05:00", "Merry Christmas"}}) {
+            testing::OrbentOptions options;
+            options.when = when;
+            testing::OrbentRun run = testing::RunOrbent(board, options);
+            EXPECT_EQ(run.status, 0) << when << "\n" << run.output;
+            for (const auto& e : fs::directory_iterator(display)) {
+                if (EqualsIgnoreCase(e.path().filename().string(), c.text_file)) {
+                    EXPECT_EQ(e.path().filename(), c.text_file) << "the board's own name";
+                }
+            }
+            const std::string screen = ReadText(display / c.text_file);
+            EXPECT_TRUE(screen.starts_with(std::string(c.first_line) + "\r\n")) << when << "\n" << screen;
+            EXPECT_NE(screen.find(std::string(c.white) + " " + heading + " "), std::string::npos) << when;
+        }
+
+        testing::OrbentOptions check;
+        check.args = {"--check"};
+        testing::OrbentRun checked = testing::RunOrbent(board, check);
+        EXPECT_EQ(checked.status, 0) << checked.output;
+        EXPECT_NE(checked.output.find("No problems found."), std::string::npos) << checked.output;
+
+        testing::OrbentOptions render;
+        render.args = {"--calendar", "2026", "--render", (scratch / "pictures").string()};
+        testing::OrbentRun rendered = testing::RunOrbent(board, render);
+        if (rendered.output.find("libansilove") != std::string::npos && !fs::exists(scratch / "pictures"))
+            GTEST_SKIP() << "libansilove is not installed";
+        EXPECT_EQ(rendered.status, 0) << rendered.output;
+        int pictures = 0;
+        for (const auto& e : fs::directory_iterator(scratch / "pictures")) {
+            ++pictures;
+            const testing::Image image = testing::ReadPng(ReadBytes(e.path()));
+            ASSERT_GT(image.Rows(), 5) << e.path();
+            EXPECT_FALSE(image.Lit(0, 0)) << e.path() << ": the first line shows";
+            for (int row = 1; row < image.Rows(); ++row)
+                EXPECT_TRUE(image.Lit(0, row)) << e.path() << " row " << row;
+        }
+        EXPECT_GE(pictures, 20);
+        // Christmas's frame is green where the board reads colour codes, grey where it reads none.
+        const testing::Image xmas =
+            testing::ReadPng(ReadBytes(scratch / "pictures" / ("2026-12-25-XMAS" + type + ".png")));
+        const testing::Rgb frame = c.coloured ? testing::Rgb{0, 170, 0} : testing::Rgb{170, 170, 170};
+        EXPECT_EQ(xmas.Ink(0, 2), frame);
     }
 }
 

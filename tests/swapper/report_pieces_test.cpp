@@ -9,6 +9,7 @@
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/package_colours.h"
 #include "swapper/reports/sauce.h"
+#include "swapper/run/load.h"
 
 namespace orb::swapper {
 namespace {
@@ -103,6 +104,71 @@ TEST(PackageColours, EachPackagesCodesBecomeAnsiColours) {
         {2, "@0F@a\x1a@0F@SAUCE", kBrightWhiteOnBlack + "a"},  // nothing past the Ctrl-Z
     };
     for (const Case& c : cases) EXPECT_EQ(Ansi(c.screen, c.bbs_type), c.shown) << c.screen;
+}
+
+// A board's codes as the reports take them from its settings: the package and the ASCII type.
+BoardCodes CodesOf(int bbs_type, const char* ascii) {
+    SwapSettings settings;
+    settings.record = Settings::Blank();
+    settings.record.ascii_screen = ascii;
+    settings.bbs_type = bbs_type;
+    return BoardCodes(settings);
+}
+
+std::string Ansi(const std::string& screen, const BoardCodes& codes) {
+    return PackageCodesToAnsi(std::vector<std::uint8_t>(screen.begin(), screen.end()), codes);
+}
+
+TEST(PackageColours, TheCodesOfTodaysBoardsBecomeAnsiColours) {
+    const std::string kWhite = "\x1b[0;1;37;40m", kYellow = "\x1b[0;1;33;40m", kGrey = "\x1b[0;37;40m";
+    const BoardCodes synchronet = CodesOf(2, "ASC"), mystic = CodesOf(1, "asc"), wwiv = CodesOf(1, "MSG");
+    struct Case {
+        BoardCodes codes;
+        std::string screen;
+        std::string shown;
+    } cases[] = {
+        // Synchronet: Ctrl-A codes keep the bright bit across colours, Wildcat's beside them.
+        {synchronet, "@CLS@@0F@\1h\1yHi", kWhite + kWhite + kYellow + "Hi"},
+        // The background digits count in ANSI's order: 4 is blue.
+        {synchronet, "\001N\001r\0014x\001W", kGrey + "\x1b[0;31;40m\x1b[0;31;44mx\x1b[0;37;44m"},
+        {synchronet, "\1i\1p.", "\x1b[0;5;37;40m."},  // blink; a pause shows nothing
+        {synchronet, "a\001[\001]b\001\203c\001Lclear\001Zgone", "a\r\nb\x1b[4Ccclear"},
+        {synchronet, "\1Aa", "\1a"},                       // Ctrl-A A is a Ctrl-A itself
+        {CodesOf(2, "BBS"), "@0F@\1hx", kWhite + "\1hx"},  // Wildcat reads no Ctrl-A codes
+        // Mystic (and Talisman, ENiGMA½): pipe codes, |CL clears; its other codes stay text.
+        {mystic, "|CL|14Hi|UH|16|25", kYellow + "Hi|UH" + "\x1b[0;1;33;40m\x1b[0;1;5;33;44m"},
+        {CodesOf(1, "BBS"), "|CL|14", "|CL|14"},  // a Disabled board of old: no codes
+        // WWIV: heart codes name the caller's colours (a new caller's shown), |#n the same,
+        // pipe codes, Ctrl-L clears.
+        {wwiv, "\f\0031a|#2b|12c\0034d", "\x1b[0;1;36;40ma" + kYellow + "b\x1b[0;1;31;40mc\x1b[0;1;37;44md"},
+        {wwiv, "\x03x|#", "\x03x|#"},
+        {mystic, "\0031\f", "\0031\f"},  // heart codes are WWIV's alone
+    };
+    for (const Case& c : cases) EXPECT_EQ(Ansi(c.screen, c.codes), c.shown) << c.screen;
+}
+
+TEST(PackageColours, AFirstLineIsShownWhenTheBoardsCodesLeaveTextOnIt) {
+    const std::string long_line(50, 'x');
+    struct Case {
+        BoardCodes codes;
+        std::string screen;
+        std::optional<std::string> shown;
+    } cases[] = {
+        {CodesOf(2, "BBS"), "@CLS@@0F@\r\nHello", std::nullopt},
+        {CodesOf(2, "BBS"), "\x1b[2J\x1b[0m \r\n", std::nullopt},
+        {CodesOf(2, "BBS"), "Welcome!\r\n", "Welcome!"},
+        {CodesOf(2, "ASC"), "\1n\1h\1w\nText", std::nullopt},
+        {CodesOf(2, "BBS"), "\1h\r\n", "^Ah"},  // Wildcat reads no Ctrl-A codes
+        {CodesOf(1, "ASC"), "|CL|07\r\n", std::nullopt},
+        {CodesOf(1, "MSG"), "\f\0032\r\n", std::nullopt},
+        {CodesOf(3, "ASC"), "|15Hi", "|15Hi"},
+        {CodesOf(2, "BBS"), long_line + "\r\n", std::string(40, 'x') + "..."},
+        {CodesOf(2, "BBS"), "\x1a@0F@Text", std::nullopt},  // nothing past the Ctrl-Z
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> bytes(c.screen.begin(), c.screen.end());
+        EXPECT_EQ(ShownFirstLine(bytes, c.codes), c.shown) << c.screen;
+    }
 }
 
 }  // namespace

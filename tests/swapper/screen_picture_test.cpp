@@ -3,43 +3,23 @@
 #include "swapper/reports/screen_picture.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
+#include "common/starter_kit.h"
+#include "swapper/archive/archive.h"
 #include "tests/swapper/orbent_process_support.h"
+#include "tests/swapper/png_image.h"
 #include "tests/swapper/work_dir_support.h"
 
 namespace orb::swapper {
 namespace {
 
-using Rgb = std::array<int, 3>;
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-    // The middle of a character cell of the 8 x 16 font.
-    Rgb Cell(int column, int row) const { return At(column * 8 + 4, row * 16 + 8); }
-};
-
-Image ReadPng(const std::vector<std::uint8_t>& png) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Image out;
-    if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) return out;
-    image.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return out;
-    out.width = static_cast<int>(image.width);
-    out.height = static_cast<int>(image.height);
-    return out;
-}
+using testing::Image;
+using testing::kBlack;
+using testing::ReadPng;
+using testing::Rgb;
 
 std::unique_ptr<ScreenPainter> Painter() {
     std::string why;
@@ -48,7 +28,7 @@ std::unique_ptr<ScreenPainter> Painter() {
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-constexpr Rgb kBlack{0, 0, 0}, kBlue{0, 0, 170}, kRed{170, 0, 0}, kYellow{255, 255, 85}, kBrightRed{255, 85, 85},
+constexpr Rgb kBlue{0, 0, 170}, kRed{170, 0, 0}, kYellow{255, 255, 85}, kBrightRed{255, 85, 85},
     kGrey{170, 170, 170};
 
 TEST(ScreenPicture, PackageColourCodesAreDrawnInTheirColours) {
@@ -65,33 +45,75 @@ TEST(ScreenPicture, PackageColourCodesAreDrawnInTheirColours) {
     EXPECT_EQ(image.Cell(1, 1), kRed);     // a blank is all background
 }
 
-TEST(ScreenPicture, SauceGivesTheWidthAndIceColours) {
-    auto painter = Painter();
-    if (!painter) GTEST_SKIP() << "libansilove is not installed";
-    std::vector<std::uint8_t> screen = Bytes("\x1b[5;41m \x1b[0m\xdb");
+std::vector<std::uint8_t> WithSauce(std::vector<std::uint8_t> screen, int columns, bool ice) {
     screen.push_back(0x1A);
     std::vector<std::uint8_t> sauce(128, 0);
     const std::string id = "SAUCE00";
     std::copy(id.begin(), id.end(), sauce.begin());
-    sauce[94] = 1;   // character
-    sauce[95] = 1;   // ANSI
-    sauce[96] = 40;  // 40 columns
-    sauce[105] = 1;  // iCE colours
+    sauce[94] = 1;  // character
+    sauce[95] = 1;  // ANSI
+    sauce[96] = static_cast<std::uint8_t>(columns & 0xFF);
+    sauce[97] = static_cast<std::uint8_t>(columns >> 8);
+    sauce[105] = ice ? 1 : 0;
     screen.insert(screen.end(), sauce.begin(), sauce.end());
+    return screen;
+}
 
-    Picture picture = painter->Draw(screen, 1);
-    EXPECT_EQ(picture.columns, 40);
+TEST(ScreenPicture, SauceGivesWideArtItsWidthAndIceColours) {
+    auto painter = Painter();
+    if (!painter) GTEST_SKIP() << "libansilove is not installed";
+    const std::vector<std::uint8_t> art = Bytes("\x1b[5;41m \x1b[0m\xdb");
+    Picture picture = painter->Draw(WithSauce(art, 132, true), 1);
+    EXPECT_EQ(picture.columns, 132);
     EXPECT_TRUE(picture.ice_colours);
     Image image = ReadPng(picture.png);
-    ASSERT_EQ(image.width, 40 * 8);
+    ASSERT_EQ(image.width, 132 * 8);
     EXPECT_EQ(image.Cell(0, 0), kBrightRed);  // blink shown as a bright background
     EXPECT_EQ(image.Cell(1, 0), kGrey);
-
-    sauce[105] = 0;
-    screen.resize(screen.size() - 128);
-    screen.insert(screen.end(), sauce.begin(), sauce.end());
-    EXPECT_EQ(ReadPng(painter->Draw(screen, 1).png).Cell(0, 0), kRed);
+    EXPECT_EQ(ReadPng(painter->Draw(WithSauce(art, 132, false), 1).png).Cell(0, 0), kRed);
     (void)kBlue;
+}
+
+// Art narrower than the callers' terminals wraps at column 80 all the same: a line of 78 columns
+// and CR LF is one row, as a terminal shows it, not two.
+TEST(ScreenPicture, NarrowArtIsDrawnAsAnEightyColumnTerminalShowsIt) {
+    auto painter = Painter();
+    if (!painter) GTEST_SKIP() << "libansilove is not installed";
+    const std::string line(78, '\xdb');
+    for (int columns : {0, 40, 78, 80}) {
+        const std::vector<std::uint8_t> art = Bytes(line + "\r\n" + line + "\r\n" + line);
+        Picture picture = painter->Draw(columns == 0 ? art : WithSauce(art, columns, false), 1);
+        EXPECT_EQ(picture.columns, 80) << columns;
+        Image image = ReadPng(picture.png);
+        ASSERT_EQ(image.width, 80 * 8) << columns;
+        ASSERT_EQ(image.Rows(), 3) << columns;
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(image.Cell(77, row), kGrey) << columns << " row " << row;
+            EXPECT_EQ(image.Cell(78, row), kBlack) << columns << " row " << row;
+        }
+    }
+}
+
+// Every ANSI screen of the kit, from the SAUCE record the build gives it: its frame on every row
+// from the first line's row down, no row left blank between.
+TEST(ScreenPicture, TheKitsAnsiScreensHaveNoBlankRows) {
+    auto painter = Painter();
+    if (!painter) GTEST_SKIP() << "libansilove is not installed";
+    std::optional<std::filesystem::path> kit = FindStarterKit();
+    ASSERT_TRUE(kit);
+    ScreenArchive archive(*kit / kStarterArchive);
+    for (const char* name : {"XMAS.ANS", "LOGON1.ANS", "HANUKKAH.ANS", "QZ3074.ANS"}) {
+        ScreenArchive::Entry entry = archive.Fetch(name);
+        ASSERT_EQ(entry.state, ScreenArchive::State::kRead) << name;
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(entry.bytes.begin(), entry.bytes.end(), '\n'));
+        Picture picture = painter->Draw(entry.bytes, 1);
+        EXPECT_EQ(picture.columns, 80) << name;
+        Image image = ReadPng(picture.png);
+        EXPECT_EQ(image.Rows(), static_cast<int>(lines)) << name;
+        EXPECT_FALSE(image.Lit(0, 0)) << name;  // the cleared first line
+        for (int row = 1; row < image.Rows(); ++row) EXPECT_TRUE(image.Lit(0, row)) << name << " row " << row;
+    }
 }
 
 TEST(ScreenPicture, TheNightlyRunDoesNotLoadLibansilove) {
