@@ -89,29 +89,6 @@ std::string NamedBy(const Plan& night, const TargetPlan& t) {
            Printable(t.name);
 }
 
-// A text screen's first line holds something a caller would see: the run puts the clear-screen
-// line in its place.
-std::optional<std::string> VisibleFirstLine(const std::vector<std::uint8_t>& bytes, int bbs_type) {
-    const std::vector<std::uint8_t> first(
-        bytes.begin(), std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) {
-            return b == '\r' || b == '\n' || b == kEndOfFileMark;
-        }));
-    const std::string shown = PackageCodesToAnsi(first, bbs_type);
-    std::string visible;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(shown[i]);
-        if (c == 0x1B && i + 1 < shown.size() && shown[i + 1] == '[') {  // an ANSI sequence shows nothing
-            i += 2;
-            while (i < shown.size() && !(shown[i] >= 0x40 && shown[i] <= 0x7E)) ++i;
-            continue;
-        }
-        if (c > ' ' && c != 127) visible += static_cast<char>(c);
-    }
-    if (visible.empty()) return std::nullopt;
-    return Printable(first.size() > 40 ? std::string(first.begin(), first.begin() + 40) + "..."
-                                       : std::string(first.begin(), first.end()));
-}
-
 // Returns false when every run stops at a directory.
 bool CheckDirectories(const WorkingFiles& in, Findings& found) {
     const std::filesystem::path& dir = in.dir;
@@ -381,7 +358,7 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
         const ScreenLookup lookup = planner.screens().Find(title);
         if (!lookup.screen) continue;
         if (std::optional<std::string> line =
-                VisibleFirstLine(ScreenSource::Bytes(*lookup.screen), in.settings.bbs_type))
+                ShownFirstLine(ScreenSource::Bytes(*lookup.screen), in.settings))
             found.Add("first_line_replaced",
                       Printable(title) + ": its first line (" + *line +
                           ") holds text, which the clear-screen line replaces.",
