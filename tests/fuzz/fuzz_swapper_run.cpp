@@ -221,9 +221,10 @@ struct Arranged {
     bool stale = false;  // the run's clock an hour ahead of them
 };
 
-// Temporary files a killed run or save left (".NAME.XXXXXX"), some of them of files the run
-// looks after, some not, some not quite of the pattern. Read last, so that inputs made before these
-// decisions existed arrange the same as they did.
+// Temporary files a killed run or save left (".NAME.~orbent~XXXXXX"), some of them of files the
+// run looks after, some not, some not quite of the pattern, and the sysop's own hidden files that
+// look like the unmarked ".NAME.XXXXXX" (".LOGON.BBS.backup"), which are never the run's. Read
+// last, so that inputs made before these decisions existed arrange the same as they did.
 void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, Arranged& arranged) {
     arranged.stale = in.ConsumeBool();
     for (int count = in.ConsumeIntegralInRange<int>(0, 3); count > 0; --count) {
@@ -231,13 +232,14 @@ void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, A
             Pick(in, {"SWAP.DAT", "ORBENT.INI", "LOGON.BBS", "logon.rip", "MENU.SCR", "BYE"}, 12);
         const std::string suffix = in.ConsumeBool() ? std::string("k1LL3d") : in.ConsumeBytesAsString(6);
         const bool in_display = in.ConsumeBool();
-        const std::string name = "." + of + "." + suffix;
+        const bool marked = in.ConsumeBool();
+        const std::string name = "." + of + (marked ? std::string(orb::kTemporaryMarker) : std::string(".")) + suffix;
         if (!WritableName(name)) continue;
         const fs::path dir = in_display ? work / target_dir : work;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
         WriteFile(dir / name, "half a file");
-        bool pattern = suffix.size() == 6;
+        bool pattern = marked && suffix.size() == 6;
         for (unsigned char c : suffix) pattern = pattern && std::isalnum(c);
         // The Target directory may be the working directory itself (a blank Target Path).
         auto same = [](const fs::path& a, const fs::path& b) {

@@ -51,14 +51,11 @@ Lines LastLines(const std::string& output, std::size_t count) {
     return lines;
 }
 
-// No ".NAME.XXXXXX" anywhere in the tree.
+// No hidden file at all anywhere in the tree, marked temporary or not.
 std::vector<std::string> Temporaries(const fs::path& root) {
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        std::string name = e.path().filename().string();
-        if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.')
-            found.push_back(e.path().string());
-    }
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename().string()[0] == '.') found.push_back(e.path().string());
     return found;
 }
 
