@@ -8,6 +8,7 @@
 #include "swapper/archive/directory_lookup.h"
 #include "swapper/run/display_files.h"
 #include "swapper/run/file_names.h"
+#include "swapper/run/write_access.h"
 
 namespace orb::swapper {
 namespace {
@@ -255,6 +256,7 @@ Plan MakePlan(const std::filesystem::path& dir, Date today, RandomSequence& rand
                 return PlanTarget(number, record, choice, plan.settings, screens,
                                   plan.target_listing ? *plan.target_listing : unread, options);
             });
+        RequireWriteAccess(plan);
     });
     plan.empty_files = exists.empty_files();
     return plan;

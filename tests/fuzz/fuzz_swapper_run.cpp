@@ -29,6 +29,7 @@
 #include "common/calendar.h"
 #include "common/data_files.h"
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "swapper/reports/calendar_report.h"
 #include "swapper/reports/dry_run_report.h"
 #include "swapper/reports/setup_check.h"
@@ -458,10 +459,12 @@ void Check(const Snapshot& before, const Snapshot& after, const Arranged& arrang
             if (has || !l->second) Fail("a temporary file that was not the run's to remove went: " + p);
             continue;
         }
+        if (p == std::string("work/") + orb::kRunLockFile && !had && has && a->second == "=")
+            continue;  // the run's lock file, made empty and left in place
         if (p == std::string("work/") + orb::kTargetsFile) {
             if (had && b->second == "=" && !has) continue;  // empty: removed by the existence test
-            if (had && has && (status == 0 || status == 3) && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1)))
-                continue;
+            // After a completed run, or one that failed midway and recorded the targets done.
+            if (had && has && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1))) continue;
             Fail("SWAP.DAT changed wrongly (exit status " + std::to_string(status) + ")");
         }
         if (IsDataFile(p) && had && b->second == "=" && !has) continue;

@@ -388,7 +388,7 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     OrbentRun run = Run(options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.",
-                                 "Error  61 ", "display/LOGON.BBS: File too large"}));
+                                 "Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON."}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
