@@ -41,10 +41,17 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
     const Date today = clock.today();
     // Taken before SWAP.DAT is read, so that no other run or save comes between reading the
     // rotations and writing them back.
+    // A lock that cannot be had at all (no right to make its file) stops only a run with work: one
+    // with nothing to do writes nothing, and a plan's own failure says more.
     std::optional<RunLock> lock;
+    std::optional<Failure> no_lock;
     if (HoldsSettings(dir)) {
-        lock = RunLock::Take(dir, clock.lock_wait);
-        if (!lock) {
+        try {
+            lock = RunLock::Take(dir, clock.lock_wait);
+        } catch (const Failure& f) {
+            no_lock = f;
+        }
+        if (!lock && !no_lock) {
             Plan waited;
             waited.today = today;
             out.Heading(RunHeading(waited, clock.now()));
@@ -70,6 +77,7 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
         out.Finish();
         return 0;
     }
+    if (no_lock) throw *no_lock;
 
     const int status = ApplyPlan(plan, out, clock.now());
     out.SetColour(kLightGrey, kBlack);

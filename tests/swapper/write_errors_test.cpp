@@ -202,9 +202,22 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
     ASSERT_TRUE(fs::exists(work.path() / kRunLockFile));
     options.read_only_dir = work.path();
     Expect(options, {"Error  70 ", work.path().string() + read_only}, {}, "read-only working directory");
+    // The dry run plans as the run does: it says the same, and changes nothing either.
+    OrbentOptions dry = options;
+    dry.args = {"--dry-run"};
+    const OrbentRun shown = RunOrbent(work.path(), dry);
+    EXPECT_NE(shown.output.find("The run of this night fails:\nError  70 \n" + work.path().string() + read_only),
+              std::string::npos)
+        << shown.output;
     fs::remove(work.path() / kRunLockFile);
     Expect(options, {"Error  70 ", work.path().string() + read_only}, {}, "read-only, no lock file");
     EXPECT_FALSE(fs::exists(work.path() / kRunLockFile));
+    // With no target on, a run writes nothing: then a working directory it cannot write is fine.
+    for (TargetRecord& t : work.targets) t.on_off = 0;
+    work.WriteDataFiles();
+    const OrbentRun idle = RunOrbent(work.path(), options);
+    EXPECT_EQ(idle.status, 0) << idle.output;
+    EXPECT_EQ(LastLines(idle.output, 1), Lines{"Nada damn thing."}) << idle.output;
     Note("passed", cases, "read-only bind mounts in a mount namespace");
 }
 
