@@ -185,6 +185,33 @@ TEST_F(WriteErrorsTest, FileSizeLimits) {
     Note("passed", cases, "RLIMIT_FSIZE 0, 1000, 2700 and 2600 bytes");
 }
 
+// MENU's graphic companion goes in, its text screen does not fit: MENU is named as changed in
+// part, and its step is not recorded (the next night tries the same screen again).
+TEST_F(WriteErrorsTest, ACompanionInPlaceAndItsScreenNot) {
+    work.settings.graphic_support = 1;
+    work.Screen("BIG.SCR", "first\r\n" + std::string(3000, 'm') + "\r\n");
+    work.Screen("BIG.RIP", "!|small rip");
+    work.WriteDataFiles();
+    const Files display = FilesIn(work.display());
+    OrbentOptions options;
+    options.file_size_limit = 2700;  // SWAP.DAT's 2680 bytes fit, MENU.SCR does not
+    const OrbentRun run = RunOrbent(work.path(), options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(LastLines(run.output, 5),
+              (Lines{"Error  61 ", "display/MENU.SCR: File too large",
+                     "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
+                     "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS."}))
+        << run.output;
+    EXPECT_EQ(ReadText(work.path() / kTargetsFile), SwapFileAfter(1));
+    Files now = FilesIn(work.display());
+    EXPECT_EQ(now["MENU.RIP"], "!|small rip");
+    EXPECT_EQ(now["MENU.SCR"], display.at("MENU.SCR"));
+    EXPECT_EQ(now["NEWS.BBS"], display.at("NEWS.BBS"));
+    EXPECT_NE(now["LOGON.BBS"], display.at("LOGON.BBS"));
+    EXPECT_EQ(Temporaries(work.path()), std::vector<std::string>{});
+    Note("passed", 1, "RLIMIT_FSIZE 2700 bytes, graphic companion first");
+}
+
 // A read-only bind mount over the Target directory, then over the working directory: found while
 // planning, so nothing changes. Without a lock file, the run cannot make one and says the same.
 TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
