@@ -40,9 +40,9 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
     out.ClearScreen();
     const Date today = clock.today();
     // Taken before SWAP.DAT is read, so that no other run or save comes between reading the
-    // rotations and writing them back.
-    // A lock that cannot be had at all (no right to make its file) stops only a run with work: one
-    // with nothing to do writes nothing, and a plan's own failure says more.
+    // rotations and writing them back. A lock that cannot be had at all (no right to make its
+    // file) stops only a run with work, once planned: one with nothing to do writes nothing, and a
+    // plan's own failure says more.
     std::optional<RunLock> lock;
     std::optional<Failure> no_lock;
     if (HoldsSettings(dir)) {
