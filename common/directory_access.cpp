@@ -25,7 +25,8 @@ std::string UserName(unsigned uid) {
     passwd entry{};
     passwd* found = nullptr;
     std::vector<char> buffer(16384);
-    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr)
         return found->pw_name;
     return "uid " + std::to_string(uid);
 }
@@ -47,8 +48,9 @@ std::optional<Failure> CannotMakeFilesIn(const std::filesystem::path& dir, const
         const std::string owner = UserName(st.st_uid);
         if (st.st_uid == ::geteuid())
             return Failure(failure::kPermissionDenied, shown,
-                           "not writable by user " + user + ". It is the user's own: give it the right to write "
-                           "(chmod u+wx).");
+                           "not writable by user " + user +
+                               ". It is the user's own: give it the right to write "
+                               "(chmod u+wx).");
         return Failure(failure::kPermissionDenied, shown,
                        "not writable by user " + user + ". It belongs to " + owner + ": make " + user +
                            " its owner (chown), or run as " + owner + " (User= in the systemd unit).");

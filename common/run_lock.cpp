@@ -17,7 +17,8 @@ namespace {
 constexpr std::chrono::milliseconds kRetryEvery{50};
 
 void Sleep(std::chrono::nanoseconds delay) {
-    timespec left{static_cast<time_t>(delay.count() / 1'000'000'000), static_cast<long>(delay.count() % 1'000'000'000)};
+    timespec left{static_cast<time_t>(delay.count() / 1'000'000'000),
+                  static_cast<long>(delay.count() % 1'000'000'000)};
     while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
 }

@@ -65,7 +65,8 @@ void TakeStoredLastCopied(ProgramState& state) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return;  // gone meanwhile: the table's words are all there is
     const Targets stored = LoadTargets(file);
-    for (std::size_t t = 0; t < state.targets.size(); ++t) state.targets[t].last_copied = stored[t].last_copied;
+    for (std::size_t t = 0; t < state.targets.size(); ++t)
+        state.targets[t].last_copied = stored[t].last_copied;
 }
 
 // Writes SWAP.DAT under the run lock; false when it was not written (another try offered while a

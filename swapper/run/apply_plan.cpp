@@ -142,7 +142,8 @@ int ApplyPlan(const Plan& plan, Output& out, std::time_t now) {
         for (const TodayHoliday& h : plan.today_holidays) {
             if (h.target != 0) continue;
             out.Line("No target is left for today's " + Printable(HolidayName(h.holiday)) + " (" +
-                     Printable(Trim(h.holiday.screen_title)) + "): more holidays than targets flagged for them.");
+                     Printable(Trim(h.holiday.screen_title)) +
+                     "): more holidays than targets flagged for them.");
         }
         SaveTargets(plan.records, InDirectory(plan.working_dir, kTargetsFile));
     } catch (const std::filesystem::filesystem_error& e) {

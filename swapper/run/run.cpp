@@ -55,8 +55,8 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
             Plan waited;
             waited.today = today;
             out.Heading(RunHeading(waited, clock.now()));
-            out.Line(std::string("Another run is going on in this working directory (it holds ") + kRunLockFile +
-                     "); this one waited for it and changed nothing.");
+            out.Line(std::string("Another run is going on in this working directory (it holds ") +
+                     kRunLockFile + "); this one waited for it and changed nothing.");
             out.Finish();
             return 1;
         }

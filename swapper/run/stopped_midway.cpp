@@ -60,8 +60,10 @@ StoppedMidway RecordStepsDone(const Plan& plan, const RunProgress& progress, con
 
     std::vector<std::string> lines;
     if (!swapped.empty()) {
-        lines.push_back(not_recorded ? "Swapped before the failure, but SWAP.DAT could not record it: " + Names(swapped) + "."
-                                     : "Swapped before the failure, and recorded in SWAP.DAT: " + Names(swapped) + ".");
+        lines.push_back(
+            not_recorded
+                ? "Swapped before the failure, but SWAP.DAT could not record it: " + Names(swapped) + "."
+                : "Swapped before the failure, and recorded in SWAP.DAT: " + Names(swapped) + ".");
         // The reason, where it is not the failure's own.
         if (not_recorded && progress.done < count)
             lines.push_back(Printable(not_recorded->is_platform() ? not_recorded->DetailLine()

@@ -3,15 +3,16 @@
 #include "common/directory_access.h"
 
 namespace orb::swapper {
-std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_dir, const SwapSettings& settings,
-                                         bool writes_target_dir) {
+std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_dir,
+                                         const SwapSettings& settings, bool writes_target_dir) {
     std::vector<Failure> failures;
     if (std::optional<Failure> f = CannotMakeFilesIn(working_dir, ShownDirectory(working_dir)))
         failures.push_back(std::move(*f));
     if (writes_target_dir) {
         std::string shown = settings.target;
         if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-        if (std::optional<Failure> f = CannotMakeFilesIn(settings.target_dir, shown)) failures.push_back(std::move(*f));
+        if (std::optional<Failure> f = CannotMakeFilesIn(settings.target_dir, shown))
+            failures.push_back(std::move(*f));
     }
     return failures;
 }

@@ -17,8 +17,8 @@ namespace orb::swapper {
 // The failures of the directories a run writes in that the run's user cannot make files in: the
 // working directory `working_dir` (the process's own when empty), then the Target directory when
 // `writes_target_dir` (a target gets a new screen). Empty when both can be written.
-std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_dir, const SwapSettings& settings,
-                                         bool writes_target_dir);
+std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_dir,
+                                         const SwapSettings& settings, bool writes_target_dir);
 
 // Throws the first of WriteAccessFailures for a plan that has work.
 void RequireWriteAccess(const Plan& plan);

@@ -65,7 +65,9 @@ ChildResult InChild(const std::function<std::string()>& work) {
     return result;
 }
 
-std::string Describe(const std::optional<Failure>& f) { return f ? f->ErrorLine() + "|" + f->DetailLine() : "none"; }
+std::string Describe(const std::optional<Failure>& f) {
+    return f ? f->ErrorLine() + "|" + f->DetailLine() : "none";
+}
 
 TEST(RunLock, ASecondTakerWaitsItsTimeThenGoesWithoutAndTheFileStays) {
     testing::TempDir dir;
@@ -131,12 +133,14 @@ TEST(CannotMakeFilesIn, ADirectoryOfAnotherUserOrOnAReadOnlyMountAndWhatToDo) {
     });
     ASSERT_NE(as_nobody.status, kSkip) << as_nobody.text;
     const std::string reason = "not writable by user " + UserName(uid) + ". It belongs to root: make " +
-                               UserName(uid) + " its owner (chown), or run as root (User= in the systemd unit).";
+                               UserName(uid) +
+                               " its owner (chown), or run as root (User= in the systemd unit).";
     EXPECT_EQ(as_nobody.text, "Error  70 |work: " + reason + "\nError  70 |" + work.string() + ": " + reason);
     EXPECT_FALSE(fs::exists(work / kRunLockFile));
 
     ChildResult read_only = InChild([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(work.c_str(), work.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(nullptr, work.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             throw std::runtime_error(std::string("no read-only bind mount: ") + std::strerror(errno));

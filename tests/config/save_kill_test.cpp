@@ -120,7 +120,8 @@ void Sleep(std::chrono::nanoseconds delay) {
 // The hidden, marked name a file has while it is written beside its final place.
 bool IsTemporary(const std::string& name) {
     const std::size_t marker = name.find(kTemporaryMarker);
-    return name[0] == '.' && marker != std::string::npos && marker + kTemporaryMarker.size() + 6 == name.size();
+    return name[0] == '.' && marker != std::string::npos &&
+           marker + kTemporaryMarker.size() + 6 == name.size();
 }
 
 TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {

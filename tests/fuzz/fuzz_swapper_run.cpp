@@ -234,7 +234,8 @@ void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, A
         const std::string suffix = in.ConsumeBool() ? std::string("k1LL3d") : in.ConsumeBytesAsString(6);
         const bool in_display = in.ConsumeBool();
         const bool marked = in.ConsumeBool();
-        const std::string name = "." + of + (marked ? std::string(orb::kTemporaryMarker) : std::string(".")) + suffix;
+        const std::string name =
+            "." + of + (marked ? std::string(orb::kTemporaryMarker) : std::string(".")) + suffix;
         if (!WritableName(name)) continue;
         const fs::path dir = in_display ? work / target_dir : work;
         std::error_code ec;

@@ -47,7 +47,8 @@ constexpr int kKills = 200;
 // The hidden name a file has while it is written beside its final place: ".NAME.~orbent~XXXXXX".
 bool IsTemporary(const std::string& name) {
     const std::size_t marker = name.find(orb::kTemporaryMarker);
-    return name[0] == '.' && marker != std::string::npos && marker + orb::kTemporaryMarker.size() + 6 == name.size();
+    return name[0] == '.' && marker != std::string::npos &&
+           marker + orb::kTemporaryMarker.size() + 6 == name.size();
 }
 
 // The working directory's own files and the display folder: "SWAP.DAT", "display/LOGON.BBS".

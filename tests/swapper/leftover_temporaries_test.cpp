@@ -37,13 +37,15 @@ TEST(RemoveLeftoverTemporaries, OnlyStaleMarkedOnesOfTheNamedFiles) {
     make(".logon.bbs.~orbent~recent", now - 20);    // maybe a save at this moment: kept
     make(".OTHER.BBS.~orbent~abcdef", now - 3600);  // not one of ours: kept
     // The sysop's own files that look like the old naming: kept, however old.
-    for (const char* own : {".SWAP.DAT.before", ".ORBENT.INI.before", ".ORBENT.DAT.mynote", ".LOGON.BBS.backup"})
+    for (const char* own :
+         {".SWAP.DAT.before", ".ORBENT.INI.before", ".ORBENT.DAT.mynote", ".LOGON.BBS.backup"})
         make(own, now - 3600);
     make("SWAP.DAT", now - 3600);  // the file itself, of course, stays
     fs::create_directory(dir / ".SWAP.DAT.~orbent~folder");
     fs::create_symlink("SWAP.DAT", dir / ".SWAP.DAT.~orbent~linked");
 
-    EXPECT_EQ(RemoveLeftoverTemporaries(dir.path(), {"SWAP.DAT", "ORBENT.INI", "ORBENT.DAT", "LOGON.BBS"}, now), 2);
+    EXPECT_EQ(
+        RemoveLeftoverTemporaries(dir.path(), {"SWAP.DAT", "ORBENT.INI", "ORBENT.DAT", "LOGON.BBS"}, now), 2);
 
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());

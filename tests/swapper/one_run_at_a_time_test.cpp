@@ -67,8 +67,9 @@ TEST(OneRunAtATime, ARunThatFindsTheLockHeldWaitsThenChangesNothingAndSaysWhy) {
     EXPECT_EQ(RunSwapper(out, work.path(), clock), 1);
     EXPECT_GE(std::chrono::steady_clock::now() - started, 200ms);
 
-    EXPECT_EQ(out.lines, (std::vector<std::string>{"Another run is going on in this working directory (it holds "
-                                                   "ORBENT.LCK); this one waited for it and changed nothing."}));
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{"Another run is going on in this working directory (it holds "
+                                        "ORBENT.LCK); this one waited for it and changed nothing."}));
     EXPECT_EQ(out.heading.substr(0, 10), "2026-07-14");  // a log of many nights tells which one it was
     EXPECT_EQ(orb::testing::ReadBytes(work.path() / kTargetsFile), swap_before);
     EXPECT_EQ(orb::testing::ReadText(work.display() / "LOGON.BBS"), "last night's\r\n");

@@ -387,8 +387,9 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     options.file_size_limit = 1000;
     OrbentRun run = Run(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.",
-                                 "Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON."}));
+    EXPECT_EQ(RunLines(),
+              (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.", "Error  61 ",
+                     "display/LOGON.BBS: File too large", "Kept their screens: LOGON."}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
@@ -418,8 +419,8 @@ TEST_F(OrbentTest, TemporaryFilesOfAKilledRunAreRemovedOnceStale) {
     OrbentRun run = Run();
 
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(work.DisplayNames(),
-              (Lines{".LOGON.BBS.backup", ".LOGON.BBS.~orbent~r3cent", ".NEWS.BBS.~orbent~abcdef", "LOGON.BBS"}));
+    EXPECT_EQ(work.DisplayNames(), (Lines{".LOGON.BBS.backup", ".LOGON.BBS.~orbent~r3cent",
+                                          ".NEWS.BBS.~orbent~abcdef", "LOGON.BBS"}));
     EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\nrotation\r\n");
     EXPECT_FALSE(std::filesystem::exists(work.path() / ".SWAP.DAT.~orbent~abc123"));
     for (const char* own : {".SWAP.DAT.before", ".ORBENT.INI.before", ".ORBENT.DAT.mynote"})

@@ -122,7 +122,8 @@ class WriteErrorsTest : public ::testing::Test {
             if (replaced.count(name)) {
                 EXPECT_NE(display_after.at(name), content) << what << ": " << name << " was to be replaced";
             } else {
-                EXPECT_EQ(display_after.at(name), content) << what << ": " << name << " was not to be touched";
+                EXPECT_EQ(display_after.at(name), content)
+                    << what << ": " << name << " was not to be touched";
             }
         }
         EXPECT_EQ(display_after.size(), display_before.size()) << what;
@@ -149,7 +150,11 @@ TEST_F(WriteErrorsTest, FileSizeLimits) {
         std::set<std::string> replaced;
         std::size_t steps;  // targets whose step SWAP.DAT records
     } table[] = {
-        {0, 1500, {"Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON, MENU, NEWS."}, {}, 0},
+        {0,
+         1500,
+         {"Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON, MENU, NEWS."},
+         {},
+         0},
         // MENU's screen does not fit, and SWAP.DAT's 2680 bytes cannot record LOGON's step either.
         {1000,
          1500,
@@ -161,8 +166,8 @@ TEST_F(WriteErrorsTest, FileSizeLimits) {
         // MENU's screen does not fit, SWAP.DAT does: LOGON's step is kept.
         {2700,
          3000,
-         {"Error  61 ", "display/MENU.SCR: File too large", "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
-          "Kept their screens: MENU, NEWS."},
+         {"Error  61 ", "display/MENU.SCR: File too large",
+          "Swapped before the failure, and recorded in SWAP.DAT: LOGON.", "Kept their screens: MENU, NEWS."},
          {"LOGON.BBS"},
          1},
         // Every display file fits, SWAP.DAT's 2680 bytes do not.
@@ -197,10 +202,11 @@ TEST_F(WriteErrorsTest, ACompanionInPlaceAndItsScreenNot) {
     options.file_size_limit = 2700;  // SWAP.DAT's 2680 bytes fit, MENU.SCR does not
     const OrbentRun run = RunOrbent(work.path(), options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(LastLines(run.output, 5),
-              (Lines{"Error  61 ", "display/MENU.SCR: File too large",
-                     "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
-                     "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS."}))
+    EXPECT_EQ(
+        LastLines(run.output, 5),
+        (Lines{"Error  61 ", "display/MENU.SCR: File too large",
+               "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
+               "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS."}))
         << run.output;
     EXPECT_EQ(ReadText(work.path() / kTargetsFile), SwapFileAfter(1));
     Files now = FilesIn(work.display());
@@ -224,7 +230,8 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
         Note("skipped", 0, "no read-only bind mount here: " + tried.output);
         GTEST_SKIP() << "no read-only bind mount here: " << tried.output;
     }
-    const std::string read_only = ": on a read-only mount. Mount it read-write, or choose a directory that is.";
+    const std::string read_only =
+        ": on a read-only mount. Mount it read-write, or choose a directory that is.";
     Expect(options, {"Error  70 ", "display" + read_only}, {}, "read-only Target directory");
     ASSERT_TRUE(fs::exists(work.path() / kRunLockFile));
     options.read_only_dir = work.path();
@@ -233,8 +240,9 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
     OrbentOptions dry = options;
     dry.args = {"--dry-run"};
     const OrbentRun shown = RunOrbent(work.path(), dry);
-    EXPECT_NE(shown.output.find("The run of this night fails:\nError  70 \n" + work.path().string() + read_only),
-              std::string::npos)
+    EXPECT_NE(
+        shown.output.find("The run of this night fails:\nError  70 \n" + work.path().string() + read_only),
+        std::string::npos)
         << shown.output;
     fs::remove(work.path() / kRunLockFile);
     Expect(options, {"Error  70 ", work.path().string() + read_only}, {}, "read-only, no lock file");
@@ -299,9 +307,11 @@ TEST_F(WriteErrorsTest, UserWithoutTheRightToWrite) {
     // so nothing is swapped either; with no lock file, the run cannot make one and says the same.
     fs::permissions(work.display(), fs::perms::all, fs::perm_options::add);
     fs::permissions(work.path(), fs::perms::others_write, fs::perm_options::remove);
-    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {}, "working directory not writable");
+    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {},
+           "working directory not writable");
     fs::remove(work.path() / kRunLockFile);
-    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {}, "no lock file and no right to make one");
+    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {},
+           "no lock file and no right to make one");
     Note("passed", cases, "as nobody: Target directory, then working directory not writable");
 }
 
@@ -325,7 +335,8 @@ SmallDiskRun RunOnSmallDisk(const testing::WorkDir& work, const Files& display, 
             ::_exit(testing::kCannotMount);
         };
         if (::unshare(CLONE_NEWNS) != 0) refuse("unshare(CLONE_NEWNS)");
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) refuse("mount --make-rprivate /");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            refuse("mount --make-rprivate /");
         if (::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=64k") != 0) refuse("mount -t tmpfs");
         try {
             for (const auto& [name, content] : display) orb::testing::WriteText(target / name, content);
@@ -342,7 +353,8 @@ SmallDiskRun RunOnSmallDisk(const testing::WorkDir& work, const Files& display, 
             std::ofstream(work.path() / "output") << run.status << "\n" << run.output;
             fs::create_directory(work.path() / "seen");
             for (const auto& e : fs::directory_iterator(target))
-                if (e.path().filename() != "FILLER") fs::copy_file(e.path(), work.path() / "seen" / e.path().filename());
+                if (e.path().filename() != "FILLER")
+                    fs::copy_file(e.path(), work.path() / "seen" / e.path().filename());
         } catch (...) {
             ::_exit(3);
         }
@@ -395,10 +407,11 @@ TEST_F(WriteErrorsTest, DiskFullAtTheSecondTarget) {
         GTEST_SKIP() << small.skipped;
     }
     ASSERT_TRUE(small.mounted);
-    ExpectEnding(small.run, data, display, small.seen,
-                 {"Error  61 ", "display/MENU.SCR: No space left on device",
-                  "Swapped before the failure, and recorded in SWAP.DAT: LOGON.", "Kept their screens: MENU, NEWS."},
-                 {"LOGON.BBS"}, 1, "disk full at the second target");
+    ExpectEnding(
+        small.run, data, display, small.seen,
+        {"Error  61 ", "display/MENU.SCR: No space left on device",
+         "Swapped before the failure, and recorded in SWAP.DAT: LOGON.", "Kept their screens: MENU, NEWS."},
+        {"LOGON.BBS"}, 1, "disk full at the second target");
     Note("passed", cases, "64 KiB tmpfs with two pages free, in a mount namespace");
 }
 
