@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orb {
@@ -71,8 +72,13 @@ struct ReplaceOptions {
     bool name_directory = false;
 };
 
-// A file being written under a hidden temporary name (".NAME.XXXXXX") beside its final place,
-// which it takes on Commit; dropped without Commit, the temporary file goes.
+// Every temporary file the programs make is named "." + NAME + this marker + six random letters
+// or digits (".SWAP.DAT.~orbent~a1B2c3"). Nobody names a file of their own like that, so only such
+// names are ever swept as leftovers: a sysop's ".SWAP.DAT.before" is never taken for one.
+inline constexpr std::string_view kTemporaryMarker = ".~orbent~";
+
+// A file being written under a hidden temporary name (see kTemporaryMarker) beside its final
+// place, which it takes on Commit; dropped without Commit, the temporary file goes.
 class PendingReplace {
   public:
     // Errors are platform failures naming the file (see name_directory).

@@ -1,6 +1,7 @@
 // The state the configuration program's editors share for the whole run.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 
 #include "common/data_files.h"
@@ -30,6 +31,8 @@ struct ProgramState {
 
     // The target-file editor's table: read from SWAP.DAT at every entry, written on a confirmed save.
     Targets targets{};
+    // How long a save of SWAP.DAT waits for a nightly run to end before it offers to try again.
+    std::chrono::milliseconds run_lock_wait{3000};
 
     // The holiday editor's tables, kept (stale) between its runs, and the sort's pivot source.
     HolidayTables holiday;

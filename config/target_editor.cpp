@@ -1,9 +1,13 @@
 #include "config/target_editor.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <optional>
 
 #include "common/data_files.h"
 #include "common/failure.h"
+#include "common/run_lock.h"
 #include "common/utilities.h"
 #include "config/file_failure_notice.h"
 #include "config/swap_screen_editor.h"
@@ -54,15 +58,36 @@ void LoadOrCreate(ProgramState& state) {
     SaveTargets(state.targets, file);
 }
 
-// Writes SWAP.DAT; false (with the reason shown) when it could not be written, so that the
-// changes stay in the table for another try.
+// The Last Copied words are the nightly runs': the ones SWAP.DAT holds now go back, not those
+// read when the editor opened, so an editor left open overnight undoes no night's step.
+void TakeStoredLastCopied(ProgramState& state) {
+    const auto file = state.File(kTargetsFile);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return;  // gone meanwhile: the table's words are all there is
+    const Targets stored = LoadTargets(file);
+    for (std::size_t t = 0; t < state.targets.size(); ++t)
+        state.targets[t].last_copied = stored[t].last_copied;
+}
+
+// Writes SWAP.DAT under the run lock; false when it was not written (another try offered while a
+// run holds the lock, or the reason shown), so that the changes stay in the table.
 bool Save(ProgramState& state) {
-    try {
-        SaveTargets(state.targets, state.File(kTargetsFile));
-        return true;
-    } catch (const Failure& failure) {
-        FileFailureNotice(state, std::string(" ") + kTargetsFile + " could not be saved:", failure);
-        return false;
+    for (;;) {
+        try {
+            std::optional<RunLock> lock = RunLock::Take(state.dir, state.run_lock_wait);
+            if (!lock) {
+                if (Choose(state, look::kBlueQuestion, 8, 20, " A nightly run is using SWAP.DAT now. ",
+                           " RETRY to save when it is done.       ", "< RETRY >", "< CANCEL >") == 1)
+                    continue;
+                return false;
+            }
+            TakeStoredLastCopied(state);
+            SaveTargets(state.targets, state.File(kTargetsFile));
+            return true;
+        } catch (const Failure& failure) {
+            FileFailureNotice(state, std::string(" ") + kTargetsFile + " could not be saved:", failure);
+            return false;
+        }
     }
 }
 

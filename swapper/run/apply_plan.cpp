@@ -10,6 +10,7 @@
 #include "swapper/run/file_names.h"
 #include "swapper/run/install_file.h"
 #include "swapper/run/leftover_temporaries.h"
+#include "swapper/run/stopped_midway.h"
 
 namespace orb::swapper {
 namespace {
@@ -75,7 +76,7 @@ void DeleteEmptyFiles(const Plan& plan) {
     for (const std::filesystem::path& file : plan.empty_files) ::unlink(file.c_str());
 }
 
-void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output& out) {
+void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output& out, int* written) {
     using Outcome = TargetPlan::Outcome;
     if (target.outcome == Outcome::kIdle) return;
     const std::string name = Printable(target.name);
@@ -113,6 +114,7 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
             LookupLines(companion.lookup, has_archive, out);
             if (companion.write) {
                 Install(*companion.write, companion.name, settings, out);
+                if (written) ++*written;
             } else {
                 out.Line(Printable(companion.name) + " is not in " + WhereScreensAre(settings) + "; " + name +
                          " gets no graphic companion.");
@@ -121,6 +123,7 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
     }
     LookupLines(target.lookup, has_archive, out);
     Install(*target.screen, target.title, settings, out);
+    if (written) ++*written;
     if (!Trim(settings.codes.cls).empty()) PrintClearScreenLines(target.title, out);
     for (const std::string& old : target.removes) Remove(settings.target_dir / old);
 }
@@ -128,16 +131,26 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
 int ApplyPlan(const Plan& plan, Output& out, std::time_t now) {
     RemoveLeftovers(plan, now);
     bool kept = false;
-    for (const TargetPlan& target : plan.targets) {
-        ApplyTarget(target, plan.settings, out);
-        kept = kept || target.KeepsCurrentScreen();
+    RunProgress progress;
+    try {
+        for (const TargetPlan& target : plan.targets) {
+            progress.written = 0;
+            ApplyTarget(target, plan.settings, out, &progress.written);
+            kept = kept || target.KeepsCurrentScreen();
+            ++progress.done;
+        }
+        for (const TodayHoliday& h : plan.today_holidays) {
+            if (h.target != 0) continue;
+            out.Line("No target is left for today's " + Printable(HolidayName(h.holiday)) + " (" +
+                     Printable(Trim(h.holiday.screen_title)) +
+                     "): more holidays than targets flagged for them.");
+        }
+        SaveTargets(plan.records, InDirectory(plan.working_dir, kTargetsFile));
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw RecordStepsDone(plan, progress, FailureFromErrno(e.code().value(), e.path1().string()));
+    } catch (const Failure& f) {
+        throw RecordStepsDone(plan, progress, f);
     }
-    for (const TodayHoliday& h : plan.today_holidays) {
-        if (h.target != 0) continue;
-        out.Line("No target is left for today's " + Printable(HolidayName(h.holiday)) + " (" +
-                 Printable(Trim(h.holiday.screen_title)) + "): more holidays than targets flagged for them.");
-    }
-    SaveTargets(plan.records, InDirectory(plan.working_dir, kTargetsFile));
     return kept ? kExitKeptScreen : 0;
 }
 

@@ -18,12 +18,14 @@ inline constexpr int kExitKeptScreen = 3;
 void DeleteEmptyFiles(const Plan& plan);
 
 // One target: its lines, its new display files swapped in, then its old ones that none replaced
-// removed. A target that keeps its screen is not touched.
-void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output& out);
+// removed. A target that keeps its screen is not touched. `written`, when given, counts the new
+// display files put in place.
+void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output& out, int* written = nullptr);
 
 // Applies a plan that met no failure and has work: temporaries of killed runs swept, every
 // target's plan applied, the holidays no target got named, SWAP.DAT written. Returns 0, or
-// kExitKeptScreen. Failures of the file work are thrown.
+// kExitKeptScreen. A failure of the file work is thrown as StoppedMidway (stopped_midway.h), once
+// SWAP.DAT records the steps of the targets done.
 int ApplyPlan(const Plan& plan, Output& out, std::time_t now);
 
 // A holiday as the run's lines name it: its name, or its screen title when it has none.

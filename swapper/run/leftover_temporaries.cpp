@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "common/file_io.h"
 #include "common/utilities.h"
 #include "swapper/archive/directory_lookup.h"
 
@@ -16,10 +17,11 @@ constexpr std::time_t kInProgress = 60;  // seconds
 }  // namespace
 
 bool IsTemporaryFor(const std::string& file_name, const std::string& name) {
-    const std::size_t suffix = 7;  // ".XXXXXX"
+    const std::size_t suffix = kTemporaryMarker.size() + 6;
     if (name.empty() || file_name.size() != 1 + name.size() + suffix || file_name[0] != '.') return false;
     if (!EqualsIgnoreCase(std::string_view(file_name).substr(1, name.size()), name)) return false;
-    if (file_name[1 + name.size()] != '.') return false;
+    if (std::string_view(file_name).substr(1 + name.size(), kTemporaryMarker.size()) != kTemporaryMarker)
+        return false;
     for (std::size_t i = file_name.size() - 6; i < file_name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(file_name[i]))) return false;
     return true;

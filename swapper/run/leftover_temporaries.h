@@ -1,8 +1,10 @@
 // Temporary files that a run or a save stopped half-way (killed, or the power gone) left beside
-// the file it was replacing. A new file is written as ".NAME.XXXXXX" (six letters or digits) in
-// the same directory and put in NAME's place once complete (a display file it replaces stands
-// under the temporary name for the moment before it is deleted), so such a file is never a
-// display or a data file, and nothing ever reads it; it only takes room.
+// the file it was replacing. A new file is written under a hidden name that carries the programs'
+// marker (".NAME.~orbent~" and six letters or digits, common/file_io.h) in the same directory and
+// put in NAME's place once complete (a display file it replaces stands under the temporary name
+// for the moment before it is deleted), so such a file is never a display or a data file, and
+// nothing ever reads it; it only takes room. A hidden file without the marker is the sysop's
+// (".SWAP.DAT.before"), whatever it looks like, and stays.
 #pragma once
 
 #include <ctime>
@@ -14,7 +16,7 @@
 
 namespace orb::swapper {
 
-// True for ".NAME.XXXXXX" where NAME is `name` in any letter case.
+// True for a temporary name of `name` (in any letter case) as the programs make them.
 bool IsTemporaryFor(const std::string& file_name, const std::string& name);
 
 // Removes from `dir` the temporary files of the files `names` whose last change is more than a

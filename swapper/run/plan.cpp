@@ -6,6 +6,7 @@
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/display_files.h"
 #include "swapper/run/file_names.h"
+#include "swapper/run/write_access.h"
 
 namespace orb::swapper {
 namespace {
@@ -206,6 +207,7 @@ Plan Planner::PlanDay(Date today, RandomSequence& random, const PlanOptions& opt
             if (choices[t].kind == Choice::Kind::kHoliday)
                 plan.today_holidays[choices[t].holiday].target = static_cast<int>(t + 1);
         }
+        RequireWriteAccess(plan);
     } catch (...) {
         plan.failure = CurrentFailure();
     }

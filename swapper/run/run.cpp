@@ -1,16 +1,19 @@
 #include "swapper/run/run.h"
 
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
 
+#include "common/run_lock.h"
 #include "common/utilities.h"
 #include "swapper/run/apply_plan.h"
 #include "swapper/run/banner.h"
 #include "swapper/run/file_names.h"
 #include "swapper/run/plan.h"
+#include "swapper/run/stopped_midway.h"
 
 namespace orb::swapper {
 namespace {
@@ -24,10 +27,39 @@ void ShowBanner(Output& out) {
     out.ShowBanner(page, BannerPlainLine());
 }
 
+// A working directory that has no ORBENT.INI gets no lock file: a run started in the wrong place
+// by mistake leaves nothing behind and fails on the missing file as it always did.
+bool HoldsSettings(const std::filesystem::path& dir) {
+    struct stat st {};
+    return ::lstat(InDirectory(dir, kSettingsFile).c_str(), &st) == 0;
+}
+
 int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) {
     // Start-up: a clean screen and today's date; then the night is planned, which changes nothing.
     out.ClearScreen();
     const Date today = clock.today();
+    // Taken before SWAP.DAT is read, so that no other run or save comes between reading the
+    // rotations and writing them back. A lock that cannot be had at all (no right to make its
+    // file) stops only a run with work, once planned: one with nothing to do writes nothing, and a
+    // plan's own failure says more.
+    std::optional<RunLock> lock;
+    std::optional<Failure> no_lock;
+    if (HoldsSettings(dir)) {
+        try {
+            lock = RunLock::Take(dir, clock.lock_wait);
+        } catch (const Failure& f) {
+            no_lock = f;
+        }
+        if (!lock && !no_lock) {
+            Plan waited;
+            waited.today = today;
+            out.Heading(RunHeading(waited, clock.now()));
+            out.Line(std::string("Another run is going on in this working directory (it holds ") +
+                     kRunLockFile + "); this one waited for it and changed nothing.");
+            out.Finish();
+            return 1;
+        }
+    }
     RandomSequence random(clock.random_seed ? clock.random_seed() : SystemRandomSeed());
     Planner planner(LoadWorkingDir(dir));
     const Plan plan = planner.PlanDay(today, random);
@@ -45,6 +77,7 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
         out.Finish();
         return 0;
     }
+    if (no_lock) throw *no_lock;
 
     const int status = ApplyPlan(plan, out, clock.now());
     out.SetColour(kLightGrey, kBlack);
@@ -83,6 +116,8 @@ std::vector<std::string> FailureLines(const Failure& f) {
 void ReportError(const Failure& failure, Output& out) {
     out.ClearScreen();
     for (const std::string& line : FailureLines(failure)) out.Line(line);
+    if (const auto* midway = dynamic_cast<const StoppedMidway*>(&failure))
+        for (const std::string& line : midway->lines()) out.Line(line);
     out.Finish();
 }
 

@@ -117,8 +117,11 @@ void Sleep(std::chrono::nanoseconds delay) {
     }
 }
 
+// The hidden, marked name a file has while it is written beside its final place.
 bool IsTemporary(const std::string& name) {
-    return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.';
+    const std::size_t marker = name.find(kTemporaryMarker);
+    return name[0] == '.' && marker != std::string::npos &&
+           marker + kTemporaryMarker.size() + 6 == name.size();
 }
 
 TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {

@@ -1,8 +1,14 @@
 #include "config/target_editor.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
 
 #include "common/data_files.h"
+#include "common/run_lock.h"
 #include "common/utilities.h"
 #include "config/swap_screen_editor.h"
 #include "tests/config/config_fixture.h"
@@ -223,6 +229,90 @@ TEST_F(TargetEditorTest, ASaveThatFailsShowsWhyAndTheChangesStayInTheList) {
     EXPECT_FALSE(Finishes(TargetEditor));
     EXPECT_EQ(FormItem(2), PadRight(" On/Off Switch:  On", 30));
     EXPECT_EQ(Bytes(kTargetsFile), before);
+}
+
+// A nightly run holds the run lock while the editor is open and moves the rotations on; the save
+// waits for it, then keeps the Last Copied words the run left (the editor cannot change them).
+TEST_F(TargetEditorTest, ASaveWaitsForTheNightlyRunAndKeepsTheLastCopiedWordsItLeft) {
+    Targets targets = WithScreens({"A.BBS", "B.BBS", "C.BBS"});
+    targets[0].target_name = PadRight("LOGON", 8);
+    targets[1] = targets[0];
+    targets[1].target_name = PadRight("MENU", 8);
+    SaveTargetsFile(targets);
+    Targets two_nights_on = targets;
+    two_nights_on[0].last_copied = 2;
+    two_nights_on[1].last_copied = 2;
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t run = ::fork();
+    ASSERT_GE(run, 0);
+    if (run == 0) {
+        std::optional<RunLock> lock = RunLock::Take(dir_.path(), std::chrono::milliseconds(0));
+        const char held = lock ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) != 1) ::_exit(2);
+        ::usleep(300'000);
+        orb::SaveTargets(two_nights_on, File(kTargetsFile));
+        ::_exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(held, 'y');
+
+    state().run_lock_wait = std::chrono::seconds(10);
+    OpenForm(1);
+    Enter();
+    Retype("news");
+    DoneAndSave(1);
+    const bool finished = Finishes(TargetEditor);
+    int status = 0;
+    ::waitpid(run, &status, 0);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    TargetRecord renamed = two_nights_on[0];
+    renamed.target_name = PadRight("news", 8);
+    EXPECT_EQ(StoredTargets()[0], renamed);
+    EXPECT_EQ(StoredTargets()[1], two_nights_on[1]);
+}
+
+// A run that goes on longer than the save waits: the box offers to try again; RETRY waits again,
+// CANCEL goes back to the list with every change kept for a later save.
+TEST_F(TargetEditorTest, WhileARunHoldsTheLockTheSaveOffersToTryAgainAndLosesNothing) {
+    SaveTargetsFile(WithScreens({"A.BBS"}));
+    const auto before = Bytes(kTargetsFile);
+    std::optional<RunLock> run = RunLock::Take(dir_.path(), std::chrono::milliseconds(0));
+    ASSERT_TRUE(run);
+    auto toggle_and_save = [&] {
+        state().run_lock_wait = std::chrono::milliseconds(50);
+        OpenForm(1);
+        Down();
+        Enter();  // the On/Off Switch: off becomes on
+        DoneAndSave(1, 2);
+    };
+    toggle_and_save();
+    console().Type("r");  // RETRY: still held, the box again
+    EXPECT_FALSE(Finishes(TargetEditor));
+    EXPECT_EQ(Text(9, 22, 38), " A nightly run is using SWAP.DAT now. ");
+    EXPECT_EQ(Text(10, 22, 38), " RETRY to save when it is done.       ");
+    EXPECT_EQ(Bytes(kTargetsFile), before);
+
+    Restart();
+    toggle_and_save();
+    console().Type("c");  // CANCEL: back in the list, on OK
+    Up(11);
+    Enter();  // target 1's form again
+    EXPECT_FALSE(Finishes(TargetEditor));
+    EXPECT_EQ(FormItem(2), PadRight(" On/Off Switch:  On", 30));
+    EXPECT_EQ(Bytes(kTargetsFile), before);
+
+    run.reset();  // the run ends: the same save goes through
+    Restart();
+    toggle_and_save();
+    ASSERT_TRUE(Finishes(TargetEditor));
+    EXPECT_EQ(StoredTargets()[0].on_off, 1);
 }
 
 TEST_F(TargetEditorTest, CancellingTheListKeepsTheFileAsItWas) {

@@ -29,6 +29,7 @@
 #include "common/calendar.h"
 #include "common/data_files.h"
 #include "common/records.h"
+#include "common/run_lock.h"
 #include "swapper/reports/calendar_report.h"
 #include "swapper/reports/dry_run_report.h"
 #include "swapper/reports/setup_check.h"
@@ -221,9 +222,10 @@ struct Arranged {
     bool stale = false;  // the run's clock an hour ahead of them
 };
 
-// Temporary files a killed run or save left (".NAME.XXXXXX"), some of them of files the run
-// looks after, some not, some not quite of the pattern. Read last, so that inputs made before these
-// decisions existed arrange the same as they did.
+// Temporary files a killed run or save left (".NAME.~orbent~XXXXXX"), some of them of files the
+// run looks after, some not, some not quite of the pattern, and the sysop's own hidden files that
+// look like the unmarked ".NAME.XXXXXX" (".LOGON.BBS.backup"), which are never the run's. Read
+// last, so that inputs made before these decisions existed arrange the same as they did.
 void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, Arranged& arranged) {
     arranged.stale = in.ConsumeBool();
     for (int count = in.ConsumeIntegralInRange<int>(0, 3); count > 0; --count) {
@@ -231,13 +233,15 @@ void Leftovers(Input& in, const fs::path& work, const std::string& target_dir, A
             Pick(in, {"SWAP.DAT", "ORBENT.INI", "LOGON.BBS", "logon.rip", "MENU.SCR", "BYE"}, 12);
         const std::string suffix = in.ConsumeBool() ? std::string("k1LL3d") : in.ConsumeBytesAsString(6);
         const bool in_display = in.ConsumeBool();
-        const std::string name = "." + of + "." + suffix;
+        const bool marked = in.ConsumeBool();
+        const std::string name =
+            "." + of + (marked ? std::string(orb::kTemporaryMarker) : std::string(".")) + suffix;
         if (!WritableName(name)) continue;
         const fs::path dir = in_display ? work / target_dir : work;
         std::error_code ec;
         if (!fs::is_directory(dir, ec)) continue;
         WriteFile(dir / name, "half a file");
-        bool pattern = suffix.size() == 6;
+        bool pattern = marked && suffix.size() == 6;
         for (unsigned char c : suffix) pattern = pattern && std::isalnum(c);
         // The Target directory may be the working directory itself (a blank Target Path).
         auto same = [](const fs::path& a, const fs::path& b) {
@@ -456,10 +460,12 @@ void Check(const Snapshot& before, const Snapshot& after, const Arranged& arrang
             if (has || !l->second) Fail("a temporary file that was not the run's to remove went: " + p);
             continue;
         }
+        if (p == std::string("work/") + orb::kRunLockFile && !had && has && a->second == "=")
+            continue;  // the run's lock file, made empty and left in place
         if (p == std::string("work/") + orb::kTargetsFile) {
             if (had && b->second == "=" && !has) continue;  // empty: removed by the existence test
-            if (had && has && (status == 0 || status == 3) && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1)))
-                continue;
+            // After a completed run, or one that failed midway and recorded the targets done.
+            if (had && has && OnlyLastCopiedChanged(b->second.substr(1), a->second.substr(1))) continue;
             Fail("SWAP.DAT changed wrongly (exit status " + std::to_string(status) + ")");
         }
         if (IsDataFile(p) && had && b->second == "=" && !has) continue;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "common/data_files.h"
+#include "common/run_lock.h"
 #include "tests/support/figures.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -201,7 +202,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              w.Screen("XMAS.BBS", "x\r\ny\r\n");
          },
          1,
-         {"!LOGON!", "Error  75 ", "display/LOGON.BBS: Is a directory"},
+         {"!LOGON!", "Error  75 ", "display/LOGON.BBS: Is a directory", "Kept their screens: LOGON."},
          {"LOGON.BBS"}},
         {"an archive name with a path",
          [](WorkDir& w) {
@@ -260,7 +261,10 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
         if (!c.shown.empty()) {
             EXPECT_EQ(ReadText(work.display() / "LOGON.BBS"), c.shown);
         }
-        EXPECT_EQ(Tree(work.path()), before);  // nothing changed outside the Target directory
+        // Nothing changed outside the Target directory but the run's lock file, made once and kept.
+        auto after = Tree(work.path());
+        EXPECT_EQ(after.erase(kRunLockFile), 1u);
+        EXPECT_EQ(after, before);
         EXPECT_FALSE(fs::is_symlink(work.display() / "LOGON.BBS"));
         ++tried;
         figures.Set("case " + std::to_string(tried) + ": " + c.what, Outcome(lines, run.status));

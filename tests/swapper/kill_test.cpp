@@ -44,9 +44,11 @@ constexpr int kKills = 40;
 constexpr int kKills = 200;
 #endif
 
-// The hidden name a file has while it is written beside its final place: ".NAME.XXXXXX".
+// The hidden name a file has while it is written beside its final place: ".NAME.~orbent~XXXXXX".
 bool IsTemporary(const std::string& name) {
-    return name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.';
+    const std::size_t marker = name.find(orb::kTemporaryMarker);
+    return name[0] == '.' && marker != std::string::npos &&
+           marker + orb::kTemporaryMarker.size() + 6 == name.size();
 }
 
 // The working directory's own files and the display folder: "SWAP.DAT", "display/LOGON.BBS".

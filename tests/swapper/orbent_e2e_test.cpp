@@ -387,13 +387,15 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     options.file_size_limit = 1000;
     OrbentRun run = Run(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.",
-                                 "Error  61 ", "display/LOGON.BBS: File too large"}));
+    EXPECT_EQ(RunLines(),
+              (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.", "Error  61 ",
+                     "display/LOGON.BBS: File too large", "Kept their screens: LOGON."}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
 // A run killed while it wrote a display file or SWAP.DAT leaves a hidden temporary file beside it;
-// the next run removes those that are plainly stale, and never takes one for a display file.
+// the next run removes those that are plainly stale, and never takes one for a display file. The
+// sysop's own hidden files beside them stay, however much they look like temporaries.
 TEST_F(OrbentTest, TemporaryFilesOfAKilledRunAreRemovedOnceStale) {
     // libfaketime shows file times shifted with the clock it fakes, so ages count from the real now.
     const std::time_t now = std::time(nullptr);
@@ -402,11 +404,14 @@ TEST_F(OrbentTest, TemporaryFilesOfAKilledRunAreRemovedOnceStale) {
         timespec times[2] = {{mtime, 0}, {mtime, 0}};
         ::utimensat(AT_FDCWD, file.c_str(), times, 0);
     };
-    leftover(work.display() / ".LOGON.BBS.k1ll3d", now - 7200);
-    leftover(work.display() / ".logon.rip.Kill3D", now - 7200);
-    leftover(work.display() / ".LOGON.BBS.r3cent", now - 10);   // a run going on at this moment?
-    leftover(work.display() / ".NEWS.BBS.abcdef", now - 7200);  // not a target of this BBS
-    leftover(work.path() / ".SWAP.DAT.abc123", now - 7200);
+    leftover(work.display() / ".LOGON.BBS.~orbent~k1ll3d", now - 7200);
+    leftover(work.display() / ".logon.rip.~orbent~Kill3D", now - 7200);
+    leftover(work.display() / ".LOGON.BBS.~orbent~r3cent", now - 10);   // a run going on at this moment?
+    leftover(work.display() / ".NEWS.BBS.~orbent~abcdef", now - 7200);  // not a target of this BBS
+    leftover(work.display() / ".LOGON.BBS.backup", now - 7200);
+    leftover(work.path() / ".SWAP.DAT.~orbent~abc123", now - 7200);
+    for (const char* own : {".SWAP.DAT.before", ".ORBENT.INI.before", ".ORBENT.DAT.mynote"})
+        leftover(work.path() / own, now - 7200);
     work.Screen("ROT.BBS", "first\r\nrotation\r\n");
     work.targets[0] = MakeTarget("LOGON", 1, 0, 1, 0, {"ROT.BBS"});
     work.WriteDataFiles();
@@ -414,9 +419,12 @@ TEST_F(OrbentTest, TemporaryFilesOfAKilledRunAreRemovedOnceStale) {
     OrbentRun run = Run();
 
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(work.DisplayNames(), (Lines{".LOGON.BBS.r3cent", ".NEWS.BBS.abcdef", "LOGON.BBS"}));
+    EXPECT_EQ(work.DisplayNames(), (Lines{".LOGON.BBS.backup", ".LOGON.BBS.~orbent~r3cent",
+                                          ".NEWS.BBS.~orbent~abcdef", "LOGON.BBS"}));
     EXPECT_EQ(Shown("LOGON.BBS"), "@CLS@@0F@\r\nrotation\r\n");
-    EXPECT_FALSE(std::filesystem::exists(work.path() / ".SWAP.DAT.abc123"));
+    EXPECT_FALSE(std::filesystem::exists(work.path() / ".SWAP.DAT.~orbent~abc123"));
+    for (const char* own : {".SWAP.DAT.before", ".ORBENT.INI.before", ".ORBENT.DAT.mynote"})
+        EXPECT_TRUE(std::filesystem::exists(work.path() / own)) << own;
 }
 
 TEST_F(OrbentTest, ClearScreenLineOfEveryPackage) {

@@ -1,7 +1,11 @@
-// The real program when it cannot write: a file-size limit, a read-only Target directory, a full
-// disk, a Target Path that is a file, a user without the right to write. Each time it reports the
-// failure with its number and the system's reason, exits 1, leaves the data files as they were and
-// every display file it had not yet replaced intact, and leaves no temporary file behind.
+// The real program when it cannot write: a file-size limit, a read-only working or Target
+// directory, a full disk, a Target Path that is a file, a user without the right to write. Each
+// time it reports the failure with its number and the reason, exits 1, leaves every display file
+// it had not yet replaced intact and no temporary file behind. What it can see while planning
+// (a directory it may not write in, a full disk) stops it before anything changes; a write that
+// still fails midway leaves SWAP.DAT recording the steps of the targets already swapped, and the
+// last lines name the targets that changed and those that kept their screens.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
@@ -9,12 +13,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
 
 #include "common/data_files.h"
+#include "common/directory_access.h"
+#include "common/run_lock.h"
 #include "tests/support/figures.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -51,14 +58,11 @@ Lines LastLines(const std::string& output, std::size_t count) {
     return lines;
 }
 
-// No ".NAME.XXXXXX" anywhere in the tree.
+// No hidden file at all anywhere in the tree, marked temporary or not.
 std::vector<std::string> Temporaries(const fs::path& root) {
     std::vector<std::string> found;
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        std::string name = e.path().filename().string();
-        if (name.size() > 8 && name[0] == '.' && name[name.size() - 7] == '.')
-            found.push_back(e.path().string());
-    }
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (e.path().filename().string()[0] == '.') found.push_back(e.path().string());
     return found;
 }
 
@@ -91,26 +95,47 @@ class WriteErrorsTest : public ::testing::Test {
         work.WriteDataFiles();
     }
 
-    // Runs, then checks the ending: the failure's two lines, exit 1, data files untouched, the
-    // display files other than `replaced` as they were, no temporary file.
-    void Expect(const OrbentOptions& options, const Lines& failure, const std::set<std::string>& replaced,
-                const std::string& what) {
-        const Files data = FilesIn(work.path()), display = FilesIn(work.display());
-        OrbentRun run = RunOrbent(work.path(), options);
+    // SWAP.DAT as it is after a run that recorded the steps of the first `steps` targets.
+    std::string SwapFileAfter(std::size_t steps) const {
+        Targets targets = work.targets;
+        for (std::size_t t = 0; t < steps; ++t) targets[t].last_copied = 1;
+        const std::vector<std::uint8_t> bytes = EncodeTargets(targets);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // Checks the ending of a run: the last lines `tail` (the failure's, then which targets changed
+    // and which did not), exit 1, the data files untouched but for SWAP.DAT recording `steps`
+    // targets' steps (and the lock file, made once), the display files other than `replaced` as
+    // they were, no temporary file.
+    void ExpectEnding(const OrbentRun& run, const Files& data_before, const Files& display_before,
+                      const Files& display_after, const Lines& tail, const std::set<std::string>& replaced,
+                      std::size_t steps, const std::string& what) {
         EXPECT_EQ(run.status, 1) << what << "\n" << run.output;
-        EXPECT_EQ(LastLines(run.output, 2), failure) << what << "\n" << run.output;
-        EXPECT_EQ(FilesIn(work.path()), data) << what;
-        const Files now = FilesIn(work.display());
-        for (const auto& [name, content] : display) {
+        EXPECT_EQ(LastLines(run.output, tail.size()), tail) << what << "\n" << run.output;
+        Files data = FilesIn(work.path());
+        data.erase(kRunLockFile);
+        Files expected = data_before;
+        expected.erase(kRunLockFile);
+        expected[kTargetsFile] = SwapFileAfter(steps);
+        EXPECT_EQ(data, expected) << what;
+        for (const auto& [name, content] : display_before) {
             if (replaced.count(name)) {
-                EXPECT_NE(now.at(name), content) << what << ": " << name << " was to be replaced";
+                EXPECT_NE(display_after.at(name), content) << what << ": " << name << " was to be replaced";
             } else {
-                EXPECT_EQ(now.at(name), content) << what << ": " << name << " was not to be touched";
+                EXPECT_EQ(display_after.at(name), content)
+                    << what << ": " << name << " was not to be touched";
             }
         }
-        EXPECT_EQ(now.size(), display.size()) << what;
+        EXPECT_EQ(display_after.size(), display_before.size()) << what;
         EXPECT_EQ(Temporaries(work.path()), std::vector<std::string>{}) << what;
         ++cases;
+    }
+
+    void Expect(const OrbentOptions& options, const Lines& tail, const std::set<std::string>& replaced,
+                const std::string& what, std::size_t steps = 0) {
+        const Files data = FilesIn(work.path()), display = FilesIn(work.display());
+        OrbentRun run = RunOrbent(work.path(), options);
+        ExpectEnding(run, data, display, FilesIn(work.display()), tail, replaced, steps, what);
     }
     int cases = 0;
 
@@ -120,25 +145,82 @@ class WriteErrorsTest : public ::testing::Test {
 TEST_F(WriteErrorsTest, FileSizeLimits) {
     struct Case {
         long limit;
-        Lines failure;
+        std::size_t menu;  // bytes of MENU's new screen
+        Lines tail;
         std::set<std::string> replaced;
+        std::size_t steps;  // targets whose step SWAP.DAT records
     } table[] = {
-        {0, {"Error  61 ", "display/LOGON.BBS: File too large"}, {}},
-        {1000, {"Error  61 ", "display/MENU.SCR: File too large"}, {"LOGON.BBS"}},
+        {0,
+         1500,
+         {"Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON, MENU, NEWS."},
+         {},
+         0},
+        // MENU's screen does not fit, and SWAP.DAT's 2680 bytes cannot record LOGON's step either.
+        {1000,
+         1500,
+         {"Error  61 ", "display/MENU.SCR: File too large",
+          "Swapped before the failure, but SWAP.DAT could not record it: LOGON.", "SWAP.DAT: File too large",
+          "Kept their screens: MENU, NEWS."},
+         {"LOGON.BBS"},
+         0},
+        // MENU's screen does not fit, SWAP.DAT does: LOGON's step is kept.
+        {2700,
+         3000,
+         {"Error  61 ", "display/MENU.SCR: File too large",
+          "Swapped before the failure, and recorded in SWAP.DAT: LOGON.", "Kept their screens: MENU, NEWS."},
+         {"LOGON.BBS"},
+         1},
         // Every display file fits, SWAP.DAT's 2680 bytes do not.
-        {2600, {"Error  61 ", "SWAP.DAT: File too large"}, {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"}},
+        {2600,
+         1500,
+         {"Error  61 ", "SWAP.DAT: File too large",
+          "Swapped before the failure, but SWAP.DAT could not record it: LOGON, MENU, NEWS."},
+         {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"},
+         0},
     };
     for (const Case& c : table) {
+        work.WriteDataFiles();
+        work.Screen("BIG.SCR", "first\r\n" + std::string(c.menu, 'm') + "\r\n");
         for (const char* name : {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"})
             work.Display(name, std::string("old ") + name + "\r\n");
         OrbentOptions options;
         options.file_size_limit = c.limit;
-        Expect(options, c.failure, c.replaced, "limit " + std::to_string(c.limit));
+        Expect(options, c.tail, c.replaced, "limit " + std::to_string(c.limit), c.steps);
     }
-    Note("passed", cases, "RLIMIT_FSIZE 0, 1000 and 2600 bytes");
+    Note("passed", cases, "RLIMIT_FSIZE 0, 1000, 2700 and 2600 bytes");
 }
 
-TEST_F(WriteErrorsTest, ReadOnlyTargetDirectory) {
+// MENU's graphic companion goes in, its text screen does not fit: MENU is named as changed in
+// part, and its step is not recorded (the next night tries the same screen again).
+TEST_F(WriteErrorsTest, ACompanionInPlaceAndItsScreenNot) {
+    work.settings.graphic_support = 1;
+    work.Screen("BIG.SCR", "first\r\n" + std::string(3000, 'm') + "\r\n");
+    work.Screen("BIG.RIP", "!|small rip");
+    work.WriteDataFiles();
+    const Files display = FilesIn(work.display());
+    OrbentOptions options;
+    options.file_size_limit = 2700;  // SWAP.DAT's 2680 bytes fit, MENU.SCR does not
+    const OrbentRun run = RunOrbent(work.path(), options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        LastLines(run.output, 5),
+        (Lines{"Error  61 ", "display/MENU.SCR: File too large",
+               "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
+               "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS."}))
+        << run.output;
+    EXPECT_EQ(ReadText(work.path() / kTargetsFile), SwapFileAfter(1));
+    Files now = FilesIn(work.display());
+    EXPECT_EQ(now["MENU.RIP"], "!|small rip");
+    EXPECT_EQ(now["MENU.SCR"], display.at("MENU.SCR"));
+    EXPECT_EQ(now["NEWS.BBS"], display.at("NEWS.BBS"));
+    EXPECT_NE(now["LOGON.BBS"], display.at("LOGON.BBS"));
+    EXPECT_EQ(Temporaries(work.path()), std::vector<std::string>{});
+    Note("passed", 1, "RLIMIT_FSIZE 2700 bytes, graphic companion first");
+}
+
+// A read-only bind mount over the Target directory, then over the working directory: found while
+// planning, so nothing changes. Without a lock file, the run cannot make one and says the same.
+TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
     OrbentOptions options;
     options.read_only_dir = work.display();
     OrbentOptions probe = options;
@@ -148,8 +230,30 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetDirectory) {
         Note("skipped", 0, "no read-only bind mount here: " + tried.output);
         GTEST_SKIP() << "no read-only bind mount here: " << tried.output;
     }
-    Expect(options, {"Error  70 ", "display/LOGON.BBS: Read-only file system"}, {}, "read-only bind mount");
-    Note("passed", cases, "read-only bind mount in a mount namespace");
+    const std::string read_only =
+        ": on a read-only mount. Mount it read-write, or choose a directory that is.";
+    Expect(options, {"Error  70 ", "display" + read_only}, {}, "read-only Target directory");
+    ASSERT_TRUE(fs::exists(work.path() / kRunLockFile));
+    options.read_only_dir = work.path();
+    Expect(options, {"Error  70 ", work.path().string() + read_only}, {}, "read-only working directory");
+    // The dry run plans as the run does: it says the same, and changes nothing either.
+    OrbentOptions dry = options;
+    dry.args = {"--dry-run"};
+    const OrbentRun shown = RunOrbent(work.path(), dry);
+    EXPECT_NE(
+        shown.output.find("The run of this night fails:\nError  70 \n" + work.path().string() + read_only),
+        std::string::npos)
+        << shown.output;
+    fs::remove(work.path() / kRunLockFile);
+    Expect(options, {"Error  70 ", work.path().string() + read_only}, {}, "read-only, no lock file");
+    EXPECT_FALSE(fs::exists(work.path() / kRunLockFile));
+    // With no target on, a run writes nothing: then a working directory it cannot write is fine.
+    for (TargetRecord& t : work.targets) t.on_off = 0;
+    work.WriteDataFiles();
+    const OrbentRun idle = RunOrbent(work.path(), options);
+    EXPECT_EQ(idle.status, 0) << idle.output;
+    EXPECT_EQ(LastLines(idle.output, 1), Lines{"Nada damn thing."}) << idle.output;
+    Note("passed", cases, "read-only bind mounts in a mount namespace");
 }
 
 TEST_F(WriteErrorsTest, TargetPathIsAFile) {
@@ -160,7 +264,8 @@ TEST_F(WriteErrorsTest, TargetPathIsAFile) {
     Note("passed", cases);
 }
 
-// Root writes anywhere, whatever the modes say: these run as nobody.
+// Root writes anywhere, whatever the modes say: these run as nobody, as the packaged unit's
+// User= runs over a working directory root made.
 TEST_F(WriteErrorsTest, UserWithoutTheRightToWrite) {
     const passwd* nobody = ::getpwnam("nobody");
     if (::geteuid() != 0 || nobody == nullptr) {
@@ -189,27 +294,42 @@ TEST_F(WriteErrorsTest, UserWithoutTheRightToWrite) {
         Note("skipped", 0, reason);
         GTEST_SKIP() << reason;
     }
+    const std::string not_writable = ": not writable by user " + UserName(nobody->pw_uid) +
+                                     ". It belongs to root: make " + UserName(nobody->pw_uid) +
+                                     " its owner (chown), or run as root (User= in the systemd unit).";
 
-    Expect(options, {"Error  70 ", "display/LOGON.BBS: Permission denied"}, {},
-           "Target directory not writable");
+    // The working directory open to all, the display folder not: found before anything changes.
+    fs::permissions(work.path(), fs::perms::others_write, fs::perm_options::add);
+    Expect(options, {"Error  70 ", "display" + not_writable}, {}, "Target directory not writable");
+    ASSERT_TRUE(fs::exists(work.path() / kRunLockFile));
 
-    // The display folder open to all, the working directory not: every target swapped, SWAP.DAT kept.
+    // The display folder open to all, the working directory not: SWAP.DAT could not be replaced,
+    // so nothing is swapped either; with no lock file, the run cannot make one and says the same.
     fs::permissions(work.display(), fs::perms::all, fs::perm_options::add);
-    Expect(options, {"Error  70 ", "SWAP.DAT: Permission denied"}, {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"},
+    fs::permissions(work.path(), fs::perms::others_write, fs::perm_options::remove);
+    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {},
            "working directory not writable");
+    fs::remove(work.path() / kRunLockFile);
+    Expect(options, {"Error  70 ", work.path().string() + not_writable}, {},
+           "no lock file and no right to make one");
     Note("passed", cases, "as nobody: Target directory, then working directory not writable");
 }
 
-// A Target directory on a small file system that is full: old display files are replaced only by
-// complete new ones, so the one the run was replacing when the disk filled stays.
-TEST_F(WriteErrorsTest, FullDisk) {
-    const Files data = FilesIn(work.path());
-    const Files old = FilesIn(work.display());
+// The display folder on a small file system of its own (64 KiB tmpfs in a mount namespace),
+// filled up but for `free_pages` pages of 4 KiB before the run: the run's output and what the
+// folder held after it.
+struct SmallDiskRun {
+    bool mounted = false;
+    std::string skipped;  // why not
+    OrbentRun run;
+    Files seen;
+};
+SmallDiskRun RunOnSmallDisk(const testing::WorkDir& work, const Files& display, long free_pages) {
+    SmallDiskRun result;
     pid_t helper = ::fork();
-    ASSERT_GE(helper, 0);
+    if (helper < 0) return result;
     if (helper == 0) {
-        // In a mount namespace of its own, so the small file system goes away with this process.
-        const fs::path display = work.display();
+        const fs::path target = work.display();
         auto refuse = [&](const char* what) {
             std::ofstream(work.path() / "skipped") << what << ": " << std::strerror(errno);
             ::_exit(testing::kCannotMount);
@@ -217,19 +337,24 @@ TEST_F(WriteErrorsTest, FullDisk) {
         if (::unshare(CLONE_NEWNS) != 0) refuse("unshare(CLONE_NEWNS)");
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             refuse("mount --make-rprivate /");
-        if (::mount("tmpfs", display.c_str(), "tmpfs", 0, "size=64k") != 0) refuse("mount -t tmpfs");
+        if (::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=64k") != 0) refuse("mount -t tmpfs");
         try {
-            for (const auto& [name, content] : old) orb::testing::WriteText(display / name, content);
+            for (const auto& [name, content] : display) orb::testing::WriteText(target / name, content);
             {
-                std::ofstream filler(display / "FILLER", std::ios::binary);
-                const std::string block(512, 'f');
-                while (filler.write(block.data(), block.size())) filler.flush();
+                const int fd = ::open((target / "FILLER").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                const std::string block(4096, 'f');
+                off_t size = 0;
+                for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) size += n;
+                const off_t pages = (size + 4095) / 4096;
+                if (::ftruncate(fd, std::max<off_t>(0, pages - free_pages) * 4096) != 0) ::_exit(3);
+                ::close(fd);
             }
             OrbentRun run = RunOrbent(work.path());
             std::ofstream(work.path() / "output") << run.status << "\n" << run.output;
             fs::create_directory(work.path() / "seen");
-            for (const auto& e : fs::directory_iterator(display))
-                fs::copy_file(e.path(), work.path() / "seen" / e.path().filename());
+            for (const auto& e : fs::directory_iterator(target))
+                if (e.path().filename() != "FILLER")
+                    fs::copy_file(e.path(), work.path() / "seen" / e.path().filename());
         } catch (...) {
             ::_exit(3);
         }
@@ -238,23 +363,56 @@ TEST_F(WriteErrorsTest, FullDisk) {
     int status = 0;
     while (::waitpid(helper, &status, 0) < 0 && errno == EINTR) {
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == testing::kCannotMount) {
-        Note("skipped", 0, "no small file system can be mounted here: " + ReadText(work.path() / "skipped"));
-        GTEST_SKIP() << "no small file system can be mounted here: " << ReadText(work.path() / "skipped");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == testing::kCannotMount) {
+        result.skipped = "no small file system can be mounted here: " + ReadText(work.path() / "skipped");
+        fs::remove(work.path() / "skipped");
+        return result;
     }
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return result;
+    result.mounted = true;
     const std::string output = ReadText(work.path() / "output");
     fs::remove(work.path() / "output");
-    EXPECT_EQ(output.substr(0, 2), "1\n") << output;
-    EXPECT_EQ(LastLines(output, 2), (Lines{"Error  61 ", "display/LOGON.BBS: No space left on device"}))
-        << output;
-    Files seen = FilesIn(work.path() / "seen");
+    const std::size_t line_end = output.find('\n');
+    result.run.status = std::stoi(output.substr(0, line_end));
+    result.run.output = output.substr(line_end + 1);
+    result.seen = FilesIn(work.path() / "seen");
     fs::remove_all(work.path() / "seen");
-    seen.erase("FILLER");
-    EXPECT_EQ(seen, old);  // no temporary file either
-    EXPECT_EQ(FilesIn(work.path()), data);
-    Note("passed", 1, "64 KiB tmpfs filled up, in a mount namespace");
+    return result;
+}
+
+// A Target directory on a full file system: found while planning, before anything changes.
+TEST_F(WriteErrorsTest, FullDisk) {
+    const Files data = FilesIn(work.path()), display = FilesIn(work.display());
+    SmallDiskRun small = RunOnSmallDisk(work, display, 0);
+    if (!small.skipped.empty()) {
+        Note("skipped", 0, small.skipped);
+        GTEST_SKIP() << small.skipped;
+    }
+    ASSERT_TRUE(small.mounted);
+    ExpectEnding(small.run, data, display, small.seen,
+                 {"Error  61 ", "display: on a full file system. Make room on it."}, {}, 0, "full disk");
+    Note("passed", cases, "64 KiB tmpfs filled up, in a mount namespace");
+}
+
+// The disk fills at the second target: the first keeps its new screen and SWAP.DAT (in the working
+// directory, on a disk of its own) its step; the second and third keep their old screens. LOGON's
+// new screen takes two pages where its old one took one, so MENU's two pages no longer fit.
+TEST_F(WriteErrorsTest, DiskFullAtTheSecondTarget) {
+    work.Screen("SMALL.BBS", "first\r\n" + std::string(5000, 'l') + "\r\n");
+    work.Screen("BIG.SCR", "first\r\n" + std::string(5000, 'm') + "\r\n");
+    const Files data = FilesIn(work.path()), display = FilesIn(work.display());
+    SmallDiskRun small = RunOnSmallDisk(work, display, 2);
+    if (!small.skipped.empty()) {
+        Note("skipped", 0, small.skipped);
+        GTEST_SKIP() << small.skipped;
+    }
+    ASSERT_TRUE(small.mounted);
+    ExpectEnding(
+        small.run, data, display, small.seen,
+        {"Error  61 ", "display/MENU.SCR: No space left on device",
+         "Swapped before the failure, and recorded in SWAP.DAT: LOGON.", "Kept their screens: MENU, NEWS."},
+        {"LOGON.BBS"}, 1, "disk full at the second target");
+    Note("passed", cases, "64 KiB tmpfs with two pages free, in a mount namespace");
 }
 
 }  // namespace
