@@ -135,6 +135,9 @@ int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Cloc
     // Every failure of the run ends here; SWAP.DAT is then not written.
     try {
         return RunSteps(out, working_dir, clock);
+    } catch (const Failure& f) {  // by reference: a run stopped midway says how far it got
+        ReportError(f, out);
+        return 1;
     } catch (const std::exception&) {
         ReportError(CurrentFailure(), out);
         return 1;
