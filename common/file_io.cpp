@@ -137,7 +137,10 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
 
 PendingReplace::PendingReplace(const std::filesystem::path& file, ReplaceOptions options)
     : file_(file), options_(options) {
-    temp_ = (DirectoryOf(file) / ("." + file.filename().string() + ".XXXXXX")).string();
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += ".XXXXXX";
+    temp_ = (DirectoryOf(file) / name).string();
     int raw = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (raw < 0) {
         const int err = errno;

@@ -98,7 +98,7 @@ TEST(DataFiles, TargetsRoundTripKeepingUnusedBytes) {
     Targets targets;
     for (int i = 0; i < kTargetCount; ++i) {
         targets[i] = TargetRecord::Blank();
-        targets[i].target_name = "T" + std::to_string(i);
+        targets[i].target_name = std::string(1, 'T').append(std::to_string(i));
         targets[i].unused.fill(static_cast<std::uint8_t>(0xA0 + i));
     }
     SaveTargets(targets, dir / "SWAP.DAT");

@@ -25,10 +25,11 @@ class ProgramTest : public ConfigTest {
 TEST_F(ProgramTest, TheBackgroundIsShadedUnderAFramedHeaderBand) {
     PaintBackground(state());
     const std::string frame_rule(76, static_cast<char>(196));
-    EXPECT_EQ(Text(1, 1, 80),
-              " " + std::string{static_cast<char>(218)} + frame_rule + static_cast<char>(191) + " ");
-    EXPECT_EQ(Text(3, 1, 80),
-              " " + std::string{static_cast<char>(192)} + frame_rule + static_cast<char>(217) + " ");
+    const auto framed = [&](char left, char right) {
+        return std::string(1, ' ') + left + frame_rule + right + ' ';
+    };
+    EXPECT_EQ(Text(1, 1, 80), framed(static_cast<char>(218), static_cast<char>(191)));
+    EXPECT_EQ(Text(3, 1, 80), framed(static_cast<char>(192), static_cast<char>(217)));
     EXPECT_EQ(Attr(1, 1), 63);
     EXPECT_EQ(Attr(1, 2), 9 + 3 * 16);
     EXPECT_EQ(Attr(2, 79), 9 + 3 * 16);
