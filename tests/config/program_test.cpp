@@ -95,7 +95,7 @@ TEST_F(ProgramTest, ExitLeavesTheClosingNoticeAndStatusZero) {
               PadRight("    REMEMBER. . .  If you added new holidays, make sure you:", 69));
     EXPECT_EQ(outcome.notice[5], PadRight("      OR", 69));
     EXPECT_EQ(outcome.notice[8],
-              PadRight("            form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS", 69));
+              PadRight("            form.  SYNTAX:  zip HOLISCRN.ZIP YOURSCREEN.BBS", 69));
     for (int row = 1; row <= 9; ++row) {
         EXPECT_EQ(Text(row, 1, 69), outcome.notice[row - 1]) << row;
         EXPECT_EQ(outcome.notice[row - 1].size(), 69u);
