@@ -43,8 +43,10 @@ class SettingsSession {
 Settings SettingsSession::ReadStored() {
     const StoredSettings stored = ReadSettingsAsFarAsStored(state_.File(kSettingsFile));
     if (stored.length < Settings::kSize) {
-        const std::string line1 = " " + std::string(kSettingsFile) + " is " + std::to_string(stored.length) +
-                                  " bytes; its record is " + std::to_string(Settings::kSize) + ". ";
+        std::string line1(1, ' ');
+        line1 += kSettingsFile;
+        line1 += " is " + std::to_string(stored.length) + " bytes; its record is " +
+                 std::to_string(Settings::kSize) + ". ";
         Notice(state_, PadRight(line1, 45), PadRight(" Check every field, then save it whole.", 45));
     }
     return stored.record;
