@@ -30,7 +30,31 @@ void AtomicOverwritePrefix(const std::filesystem::path& file, Bytes bytes) {
 }
 
 Settings ReadSettings(const std::filesystem::path& file) {
-    return Settings::Decode(ReadPrefix(file, Settings::kSize));
+    const std::vector<std::uint8_t> bytes = ReadPrefix(file, Settings::kSize);
+    if (bytes.size() < Settings::kSize)
+        throw Failure(failure::kInputPastEnd, "",
+                      file.filename().string() + " is " + std::to_string(bytes.size()) +
+                          " bytes; its record is " + std::to_string(Settings::kSize) +
+                          ". Set it with orbcfg.");
+    return Settings::Decode(bytes);
+}
+
+StoredSettings ReadSettingsAsFarAsStored(const std::filesystem::path& file) {
+    std::vector<std::uint8_t> bytes = ReadPrefix(file, Settings::kSize);
+    const std::size_t length = bytes.size();
+    // Text fields past the end are blank; Graphic Support, the last two bytes, reads as 0.
+    constexpr std::size_t kTextBytes = Settings::kSize - 2;
+    if (bytes.size() < kTextBytes) bytes.resize(kTextBytes, ' ');
+    return {Settings::Decode(bytes), length};
+}
+
+std::optional<std::string> SettingsLongerThanRecord(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || st.st_size <= static_cast<off_t>(Settings::kSize))
+        return std::nullopt;
+    return file.filename().string() + " is " + std::to_string(st.st_size) + " bytes; its record is " +
+           std::to_string(Settings::kSize) +
+           ". The bytes past it are kept, but a hand edit may have moved the fields: check them in orbcfg.";
 }
 
 void WriteSettings(const Settings& settings, const std::filesystem::path& file) {

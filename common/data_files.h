@@ -4,6 +4,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/file_io.h"
@@ -23,7 +25,21 @@ using Targets = std::array<TargetRecord, kTargetCount>;
 
 // These readers do not test for existence: the callers decide what a missing file means
 // (FileExists first). A file that cannot be read is a platform failure.
+
+// ORBENT.INI is one fixed record, not lines of text: a file shorter than the record (a hand edit
+// that shortened a field, and so moved every field after it) is failure 62, its reason naming
+// both lengths.
 Settings ReadSettings(const std::filesystem::path& file = kSettingsFile);
+// The record as far as the file holds it, blank past its end, and the length it held (up to the
+// record's): what the settings editor offers for setting a short file right.
+struct StoredSettings {
+    Settings record;
+    std::size_t length = 0;
+};
+StoredSettings ReadSettingsAsFarAsStored(const std::filesystem::path& file = kSettingsFile);
+// A file longer than its record is valid (saves keep the bytes past it), but a hand edit may have
+// moved its fields: the note that says so, or nothing for a file of the record's length or shorter.
+std::optional<std::string> SettingsLongerThanRecord(const std::filesystem::path& file = kSettingsFile);
 void WriteSettings(const Settings& settings, const std::filesystem::path& file = kSettingsFile);
 
 std::int16_t ReadBbsType(const std::filesystem::path& file = kBbsTypeFile);

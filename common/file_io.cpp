@@ -137,8 +137,11 @@ std::filesystem::path DirectoryOf(const std::filesystem::path& file) {
 
 PendingReplace::PendingReplace(const std::filesystem::path& file, ReplaceOptions options)
     : file_(file), options_(options) {
-    temp_ = (DirectoryOf(file) / ("." + file.filename().string() + std::string(kTemporaryMarker) + "XXXXXX"))
-                .string();
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += kTemporaryMarker;
+    name += "XXXXXX";
+    temp_ = (DirectoryOf(file) / name).string();
     int raw = ::mkostemp(temp_.data(), O_CLOEXEC);
     if (raw < 0) {
         const int err = errno;

@@ -21,7 +21,7 @@ const std::array<std::string, 9>& ClosingNoticeLines() {
         NoticeLine(6, "OR"),
         NoticeLine(10, "- Add your new screens to the ZIP file in your source path"),
         NoticeLine(12, "sub directory if you store your screens in the archived"),
-        NoticeLine(12, "form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS"),
+        NoticeLine(12, "form.  SYNTAX:  zip HOLISCRN.ZIP YOURSCREEN.BBS"),
     };
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include "common/data_files.h"
 #include "common/starter_kit.h"
+#include "common/utilities.h"
 #include "config/mouse_cursor.h"
 #include "config/widget_calls.h"
 #include "ui/console.h"
@@ -24,8 +25,15 @@ bool RunPrintStep(ProgramState& state, const std::function<void()>& step) {
             return true;
         } catch (const Failure& failure) {
             if (failure.number() != failure::kDeviceFault) HandleFailure(state, failure);
-            int choice = Choose(state, look::kBlueQuestion, 8, 20, " Printer ERROR!  Please check that    ",
-                                " your printer has power or is online! ", "< RETRY >", "< CANCEL >");
+            // A print command that could not be started is named with the reason; otherwise the
+            // printer itself is in doubt.
+            const bool command = failure.is_platform();
+            const std::string line1 =
+                command ? PadRight(" Printer ERROR!  The print command " + failure.file(), 38)
+                        : " Printer ERROR!  Please check that    ";
+            const std::string line2 = command ? PadRight(" " + failure.reason() + ".", 38)
+                                              : " your printer has power or is online! ";
+            int choice = Choose(state, look::kBlueQuestion, 8, 20, line1, line2, "< RETRY >", "< CANCEL >");
             if (choice == 1) continue;
             // The print step's windows (the printing notice and what lies under it) go away with it.
             ui::CloseWindow(state.console);

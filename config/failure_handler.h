@@ -17,7 +17,8 @@ struct ProgramEnd {
     std::vector<std::string> lines;  // printed after the terminal is restored
 };
 
-// Runs one print step. A device fault (failure 25) raised by it shows the RETRY / CANCEL box:
+// Runs one print step. A device fault (failure 25) raised by it shows the RETRY / CANCEL box,
+// naming the print command when that could not be started:
 // RETRY runs the step again; CANCEL (or ESC) closes the two innermost windows, sets
 // PrintCancelled to 99 and returns false, so the caller goes on after the failed step.
 // Any other failure goes on to HandleFailure. Returns true when the step completed.

@@ -21,7 +21,9 @@ constexpr std::array<const char*, 8> kWeekdayNames = {"",       "Friday",  "Satu
 constexpr std::array<const char*, 6> kWeekNames = {"", "1st", "2nd", "3rd", "4th", "Last"};
 
 std::string ShiftText(int shift) {
-    return shift < 0 ? "-" + std::to_string(-shift) : std::to_string(shift);
+    std::string text = shift < 0 ? "-" : "";
+    text += std::to_string(shift < 0 ? -shift : shift);
+    return text;
 }
 
 // The dated entry the form works on: the row's own date among the record's entries (a Friday the

@@ -14,7 +14,9 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 std::string NumberText(int value) {
-    return value < 0 ? "-" + std::to_string(-static_cast<long>(value)) : " " + std::to_string(value);
+    std::string text(1, value < 0 ? '-' : ' ');
+    text += std::to_string(value < 0 ? -static_cast<long>(value) : static_cast<long>(value));
+    return text;
 }
 
 int TextValue(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "common/cp437.h"
@@ -129,7 +130,9 @@ void PrintJob::StartSpooler() {
     if (got > 0) {
         ::close(job[1]);
         WaitFor(pid);
-        DeviceFault();
+        throw Failure(failure::kDeviceFault, name,
+                      err == ENOENT ? "is not installed (cups-client)"
+                                    : std::string("cannot be run: ") + std::strerror(err));
     }
 
     spooler_ = pid;

@@ -23,6 +23,7 @@ class PrintJob {
     // UTF-8; the disk file keeps them as they are. When the spooler cannot be
     // started or its pipe fails, this is device fault 25 and nothing of `bytes` counts as sent,
     // so the same call can be made again: a spooler started afresh is sent the whole job so far.
+    // A spooler that cannot be started at all is named in the failure ("lp") with the reason.
     void Write(std::string_view bytes);
 
     // Ends the job. The printer: end of input, then the spooler must finish without complaint,

@@ -23,6 +23,7 @@ class SettingsSession {
 
   private:
     void Load();
+    Settings ReadStored();
     void ReadStoredPackage();
     void ApplyDefaults();
     void BuildItems();
@@ -37,9 +38,23 @@ class SettingsSession {
     std::array<std::string, kFormItems> items_;
 };
 
+// A file cut short by a hand edit is named, and its fields are offered as far as they go, so that
+// the user can set them right and save a whole record.
+Settings SettingsSession::ReadStored() {
+    const StoredSettings stored = ReadSettingsAsFarAsStored(state_.File(kSettingsFile));
+    if (stored.length < Settings::kSize) {
+        std::string line1(1, ' ');
+        line1 += kSettingsFile;
+        line1 += " is " + std::to_string(stored.length) + " bytes; its record is " +
+                 std::to_string(Settings::kSize) + ". ";
+        Notice(state_, PadRight(line1, 45), PadRight(" Check every field, then save it whole.", 45));
+    }
+    return stored.record;
+}
+
 void SettingsSession::Load() {
     if (FileExists(state_.File(kSettingsFile))) {
-        record_ = ReadSettings(state_.File(kSettingsFile));
+        record_ = ReadStored();
         for (int i = 0; i < kTextSettings; ++i) working_[i] = WorkingValue(TextSettings()[i], record_);
         if (record_.graphic_support == 1) {
             graphic_text_ = "Yes";

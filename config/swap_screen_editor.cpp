@@ -39,7 +39,9 @@ void DrawKeyPanel(ui::Console& console) {
 
 // " 1  SCREEN.BBS": the number column of four, then the text, all filled to 30.
 std::string Entry(int s, const std::string& text) {
-    return PadRight(PadRight(" " + std::to_string(s), kNumberWidth) + text, kEntryWidth);
+    std::string number(1, ' ');
+    number += std::to_string(s);
+    return PadRight(PadRight(number, kNumberWidth) + text, kEntryWidth);
 }
 
 std::string EditScreen(ProgramState& state, int s, const std::string& text) {

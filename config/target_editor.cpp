@@ -32,7 +32,9 @@ enum FormItem {
 
 // BASIC's STR$: a blank in place of the sign of a number that is not negative.
 std::string NumberText(int value) {
-    return (value >= 0 ? " " : "") + std::to_string(value);
+    std::string text = value >= 0 ? " " : "";
+    text += std::to_string(value);
+    return text;
 }
 
 std::string OnOff(int value) {

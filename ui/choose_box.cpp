@@ -52,7 +52,9 @@ int ChooseBox(Console& console, int top, int left, const std::string& line1, con
     OpenWindow(console, top, left, top + 5, right, boxAttr, 1, shadow);
 
     TextPage& page = console.page();
-    const std::string divider = std::string(1, '\xC7') + std::string(w + 1, '\xC4') + '\xB6';
+    std::string divider(static_cast<std::size_t>(w) + 3, '\xC4');
+    divider.front() = '\xC7';
+    divider.back() = '\xB6';
     PrintAt(page, divider, top + 3, left, boxAttr);
     int choice = 1;
     const int textAttr = bg * 16 + textFg;

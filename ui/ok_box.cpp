@@ -30,7 +30,9 @@ void OkBox(Console& console, int row, int col, int fg, int bg, int textFg, const
     OpenWindow(console, row, col, row + 5, col + w + 1, frameAttr, 1, shadow);
 
     TextPage& page = console.page();
-    const std::string divider = std::string(1, '\xC7') + std::string(w, '\xC4') + '\xB6';
+    std::string divider(static_cast<std::size_t>(w) + 2, '\xC4');
+    divider.front() = '\xC7';
+    divider.back() = '\xB6';
     PrintAt(page, divider, row + 3, col, frameAttr);
     PrintAt(page, line1, row + 1, col + 1, textAttr);
     PrintAt(page, line2, row + 2, col + 1, textAttr);

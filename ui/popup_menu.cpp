@@ -35,7 +35,10 @@ int PopUpMenu(Console& console, std::string& title, int top, int left, std::span
     const int leftAttr = bg * 16 + fg;
     const int hiAttr = hiBg * 16 + hiFg;
     PrintAt(page, title, top + 1, left + 1, (bg & 7) * 16 + titleFg);
-    PrintAt(page, std::string(1, '\xC6') + std::string(w, '\xCD') + '\xB5', top + 2, left, normalAttr);
+    std::string rule(static_cast<std::size_t>(w) + 2, '\xCD');
+    rule.front() = '\xC6';
+    rule.back() = '\xB5';
+    PrintAt(page, rule, top + 2, left, normalAttr);
     for (int i = 1; i <= count; ++i) PrintAt(page, items[i - 1], top + 2 + i, left + 1, normalAttr);
     const auto drawItem = [&](int item, int attr) {
         if (item >= 1 && item <= count) PrintAt(page, items[item - 1], top + 2 + item, left + 1, attr);

@@ -17,6 +17,7 @@
 #include "swapper/run/choose_screens.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
+#include "swapper/reports/line_width.h"
 #include "swapper/run/run.h"
 #include "swapper/run/screen_source.h"
 
@@ -95,6 +96,29 @@ std::string TargetText(const CalendarEntry& e) {
     if (e.target == 0) return "not shown: " + e.not_shown;
     const std::string name = e.target_name.empty() ? "(no name)" : Utf8(e.target_name);
     return "to " + name + " (target " + std::to_string(e.target) + ")";
+}
+
+// A holiday's line up to its screen column; its target text follows on the line when it fits,
+// else below, under the holiday's name.
+constexpr std::size_t kNameColumn = 16;
+
+std::vector<std::string> EntryLines(const CalendarEntry& e) {
+    const std::size_t weekday =
+        static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1);
+    std::string line = DateText(e.date) + " " + kWeekdays[weekday] + "  " +
+                       Padded(e.holiday_name, width::kHolidayName) + "  " +
+                       Padded(e.screen_title, width::kScreenTitle);
+    const std::string target = TargetText(e);
+    if (Columns(line) + 2 + Columns(target) <= kLineColumns) return {line + "  " + target};
+    while (line.back() == ' ') line.pop_back();
+    std::vector<std::string> lines = WrapLine(std::string(kNameColumn, ' ') + target, kNameColumn);
+    lines.insert(lines.begin(), std::move(line));
+    return lines;
+}
+
+// `text` as lines of at most 80 columns, those after the first indented by `indent`.
+void PrintWrapped(std::ostream& out, std::string_view text, std::size_t indent) {
+    for (const std::string& line : WrapLine(text, indent)) out << line << '\n';
 }
 
 }  // namespace
@@ -259,39 +283,43 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
     out << "Holidays of " << report.year << "\n";
     if (report.entries.empty()) out << "  none\n";
     for (const CalendarEntry& e : report.entries) {
-        const std::string line = DateText(e.date) + " " +
-                                 kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)] +
-                                 "  " + Padded(e.holiday_name, width::kHolidayName) + "  " +
-                                 Padded(e.screen_title, width::kScreenTitle) + "  " + TargetText(e);
-        if (terminal && !e.on) {
-            out << "\x1b[2m" << line << "\x1b[0m\n";
-        } else {
-            out << line << '\n';
+        for (const std::string& line : EntryLines(e)) {
+            if (terminal && !e.on) {
+                out << "\x1b[2m" << line << "\x1b[0m\n";
+            } else {
+                out << line << '\n';
+            }
         }
     }
     if (!report.undated.empty()) {
         out << "Not dated in " << report.year << ":\n";
         for (const UndatedHoliday& u : report.undated)
-            out << "  " << Utf8(u.holiday_name) << " (" << Utf8(u.screen_title) << ", record " << u.record_number
-                << (u.on ? "" : ", off") << "): " << u.reason << '\n';
+            PrintWrapped(out,
+                         "  " + Utf8(u.holiday_name) + " (" + Utf8(u.screen_title) + ", record " +
+                             std::to_string(u.record_number) + (u.on ? "" : ", off") + "): " + u.reason,
+                         4);
     }
     if (report.rendered) {
         if (!report.render_problem.empty()) {
-            out << "No pictures: " << Utf8(report.render_problem) << '\n';
+            PrintWrapped(out, "No pictures: " + Utf8(report.render_problem), 2);
         } else {
             out << "Pictures:\n";
             for (const PictureLine& p : report.pictures) {
                 if (p.file.empty()) {
-                    out << "  " << DateText(p.date) << " " << Utf8(p.screen_title) << ": " << Utf8(p.problem) << '\n';
+                    PrintWrapped(
+                        out, "  " + DateText(p.date) + " " + Utf8(p.screen_title) + ": " + Utf8(p.problem),
+                        4);
                 } else {
-                    out << "  " << p.file << "  (" << p.columns << " columns" << (p.ice_colours ? ", iCE colours" : "")
-                        << ")\n";
+                    PrintWrapped(out,
+                                 "  " + p.file + "  (" + std::to_string(p.columns) + " columns" +
+                                     (p.ice_colours ? ", iCE colours" : "") + ")",
+                                 4);
                 }
             }
             out << "Graphic (RIP) screens and companions are not drawn.\n";
         }
     }
-    for (const std::string& note : report.notes) out << Utf8(note) << '\n';
+    for (const std::string& note : report.notes) PrintWrapped(out, Utf8(note), 2);
 }
 
 std::string CalendarJson(const CalendarReport& report) {
@@ -382,8 +410,8 @@ int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, in
         json.EndArray().EndObject();
         out << json.Finish();
     } else {
-        for (const std::string& note : notes) out << Utf8(note) << '\n';
-        for (const std::string& line : lines) out << Utf8(line) << '\n';
+        for (const std::string& note : notes) PrintWrapped(out, Utf8(note), 2);
+        for (const std::string& line : lines) PrintWrapped(out, Utf8(line), 2);
     }
     out.flush();
     return 1;

@@ -109,7 +109,7 @@ Picture ScreenPainter::Draw(std::span<const std::uint8_t> screen, const BoardCod
     std::string text = PackageCodesToAnsi(screen, codes);
     if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) > kMaxLines)
         throw std::runtime_error("more than " + std::to_string(kMaxLines) + " lines, too long to draw");
-    if (text.empty()) text = " ";  // libansilove draws nothing at all for no text
+    if (text.empty()) text.push_back(' ');  // libansilove draws nothing at all for no text
 
     AnsiloveCtx ctx{};
     AnsiloveOptions options{};

@@ -45,7 +45,10 @@ bool Before(const Date& a, const Date& b) {
 
 std::string FailureText(const Failure& f) {
     std::string text;
-    for (const std::string& line : FailureLines(f)) text += (text.empty() ? "" : " ") + Trim(line);
+    for (const std::string& line : FailureLines(f)) {
+        if (!text.empty()) text += ' ';
+        text += Trim(line);
+    }
     return text;
 }
 

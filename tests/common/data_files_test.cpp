@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "common/failure.h"
+#include "common/utilities.h"
 #include "tests/support/holiday_records.h"
 #include "tests/support/record_bytes.h"
 #include "tests/support/temp_dir.h"
@@ -41,6 +42,56 @@ TEST(DataFiles, SettingsAndBbsTypeRoundTripAndKeepTrailingBytes) {
     WriteBbsType(5, dir / "BBSTYPE.DAT");
     EXPECT_EQ(ReadBbsType(dir / "BBSTYPE.DAT"), 5);
     EXPECT_EQ(ReadBytes(dir / "BBSTYPE.DAT"), (std::vector<std::uint8_t>{5, 0}));
+}
+
+// ORBENT.INI is one record: cut short, its fields have moved and it is refused with both lengths;
+// longer, it reads as its record and the note says a hand edit may have moved the fields.
+TEST(DataFiles, SettingsFileShorterOrLongerThanItsRecord) {
+    TempDir dir;
+    Settings s = Settings::Blank();
+    s.sysop_name = PadRight("Ann", 30);
+    s.target_path = PadRight("/srv/bbs/disp/", 30);
+    s.graphic_support = 1;
+    const auto record = s.Encode();
+    for (std::size_t length : {1, 100, 148, 149}) {
+        WriteBytes(dir / "ORBENT.INI", std::vector<std::uint8_t>(record.begin(), record.begin() + length));
+        try {
+            ReadSettings(dir / "ORBENT.INI");
+            ADD_FAILURE() << length;
+        } catch (const Failure& f) {
+            EXPECT_EQ(f.number(), 62);
+            EXPECT_EQ(f.DetailLine(), "ORBENT.INI is " + std::to_string(length) +
+                                          " bytes; its record is 150. Set it with orbcfg.");
+        }
+        EXPECT_EQ(SettingsLongerThanRecord(dir / "ORBENT.INI"), std::nullopt);
+    }
+
+    // What the editor offers for a short file: the fields as far as they go, blank past them.
+    StoredSettings partial = ReadSettingsAsFarAsStored(dir / "ORBENT.INI");
+    EXPECT_EQ(partial.length, 149u);
+    EXPECT_EQ(partial.record.target_path, s.target_path);
+    EXPECT_EQ(partial.record.graphic_support, 1);
+    WriteBytes(dir / "ORBENT.INI", std::vector<std::uint8_t>(record.begin(), record.begin() + 80));
+    partial = ReadSettingsAsFarAsStored(dir / "ORBENT.INI");
+    EXPECT_EQ(partial.length, 80u);
+    EXPECT_EQ(partial.record.sysop_name, s.sysop_name);
+    EXPECT_EQ(partial.record.source_path, PadRight("", 30));
+    EXPECT_EQ(partial.record.target_path, PadRight("", 30));
+    EXPECT_EQ(partial.record.graphic_support, 0);
+
+    WriteBytes(dir / "ORBENT.INI", std::vector<std::uint8_t>(record.begin(), record.end()));
+    EXPECT_EQ(ReadSettings(dir / "ORBENT.INI"), s);
+    EXPECT_EQ(ReadSettingsAsFarAsStored(dir / "ORBENT.INI").length, 150u);
+    EXPECT_EQ(SettingsLongerThanRecord(dir / "ORBENT.INI"), std::nullopt);
+
+    std::vector<std::uint8_t> longer(record.begin(), record.end());
+    longer.insert(longer.end(), {'\r', '\n', 'x'});
+    WriteBytes(dir / "ORBENT.INI", longer);
+    EXPECT_EQ(ReadSettings(dir / "ORBENT.INI"), s);
+    EXPECT_EQ(
+        SettingsLongerThanRecord(dir / "ORBENT.INI"),
+        "ORBENT.INI is 153 bytes; its record is 150. The bytes past it are kept, but a hand edit may have "
+        "moved the fields: check them in orbcfg.");
 }
 
 TEST(DataFiles, HolidayCountComesFromRecordOneAndNothingPastItIsRead) {
@@ -98,7 +149,7 @@ TEST(DataFiles, TargetsRoundTripKeepingUnusedBytes) {
     Targets targets;
     for (int i = 0; i < kTargetCount; ++i) {
         targets[i] = TargetRecord::Blank();
-        targets[i].target_name = "T" + std::to_string(i);
+        targets[i].target_name = std::string(1, 'T').append(std::to_string(i));
         targets[i].unused.fill(static_cast<std::uint8_t>(0xA0 + i));
     }
     SaveTargets(targets, dir / "SWAP.DAT");

@@ -147,7 +147,8 @@ TEST(MovableDates, HebrewDatesAsHebcalHasThem) {
             if (space == std::string::npos) continue;
             std::string date = line.substr(0, space), name = line.substr(space + 1);
             if (name == "Pesach I" || name == new_year || name == "Yom Kippur" || name == "Chanukah: 2 Candles") {
-                std::string suffix = "/" + std::to_string(year);
+                std::string suffix(1, '/');
+                suffix += std::to_string(year);
                 ASSERT_TRUE(date.ends_with(suffix)) << line;
                 found[name] = date.substr(0, date.size() - suffix.size());
             }

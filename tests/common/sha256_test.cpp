@@ -44,7 +44,7 @@ TEST(Sha256, AgreesWithSha256sum) {
     for (std::size_t n : {0, 1, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 4099}) {
         std::vector<std::uint8_t> bytes(n);
         for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + n);
-        const std::string file = (dir / ("f" + std::to_string(n))).string();
+        const std::string file = (dir / std::string(1, 'f').append(std::to_string(n))).string();
         testing::WriteBytes(file, bytes);
         files.push_back(file);
         Sha256 pieces;

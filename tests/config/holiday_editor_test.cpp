@@ -2,7 +2,12 @@
 // and the list of this year's dates.
 #include "config/holiday_editor.h"
 
+#include <set>
+
 #include "common/failure.h"
+#include "common/starter_kit.h"
+#include "config/holiday_rows.h"
+#include "config/holiday_tables.h"
 #include "tests/config/holiday_test_support.h"
 #include "tests/support/file_size_limit.h"
 
@@ -64,6 +69,57 @@ TEST_F(HolidayEditorFlowTest, DeleteThenSaveMovesTheLastRecordAndKeepsTheFileLen
     // The old last record and the stale tail stay as they were.
     EXPECT_TRUE(std::equal(file.begin() + 3 * HolidayRecord::kSize, file.end(),
                            old_file.begin() + 3 * HolidayRecord::kSize));
+}
+
+// On the starter database two holidays are added (records 28 and 29) and Mother's Day (record 19)
+// deleted, so record 29 moves into record 19: the Edit and Delete lists still hold every holiday,
+// the moved one under its new number, also when the Edit list is run to its end.
+TEST_F(HolidayEditorFlowTest, AfterADeletionTheListsHoldEveryHolidayTheMovedOneToo) {
+    const std::optional<std::filesystem::path> kit = FindStarterKit();
+    ASSERT_TRUE(kit);
+    std::filesystem::copy_file(*kit / kHolidaysFile, DataFile());
+    MenuItem(8);  // a first visit, to find Mother's Day's row
+    Run();
+    ASSERT_EQ(state.holiday.HolidayCount(), 27);
+    int mothers_day = 0;
+    for (int i = 1; i <= state.holiday.dated_count; ++i)
+        if (state.holiday.list_lines[i].find(" 19   05/10  Mother's Day") != std::string::npos)
+            mothers_day = i;
+    ASSERT_GT(mothers_day, 0);
+
+    menu_item_ = 1;
+    AddConstant("Founders Day", 6, 1);   // record 28
+    AddConstant("Harvest Home", 9, 20);  // record 29
+    MenuItem(3);
+    ListRow(mothers_day);
+    MenuItem(2);
+    console.Pause(0.1);
+    console.Extended(ui::key::kEnd);
+    LeaveList();
+    MenuItem(3);
+    LeaveList();
+    MenuItem(7);
+    Run();
+
+    const config::HolidayTables& t = state.holiday;
+    ASSERT_EQ(t.HolidayCount(), 28);
+    std::set<int> listed;
+    for (int i = 1; i <= t.dated_count; ++i)
+        listed.insert(config::TextValue(t.list_rows[i][config::kRowNumber]));
+    std::set<int> every;
+    for (int r = 1; r <= 28; ++r) every.insert(r);
+    EXPECT_EQ(listed, every);
+    for (const char* title : {"Edit Holiday Information", "Delete a Holiday"}) {
+        bool shown = false;
+        for (const std::string& screen : console.screens())
+            shown = shown || (screen.find(title) != std::string::npos &&
+                              screen.find(" 19   09/20  Harvest Home") != std::string::npos);
+        EXPECT_TRUE(shown) << title;
+    }
+    const std::vector<HolidayRecord> saved = LoadHolidays(DataFile());
+    ASSERT_EQ(saved.size(), 28u);
+    EXPECT_EQ(Trim(saved[18].holiday_name), "Harvest Home");
+    EXPECT_EQ(Trim(saved[27].holiday_name), "Founders Day");
 }
 
 TEST_F(HolidayEditorFlowTest, AFailedSaveShowsWhyAndTheEditorStaysOpen) {

@@ -120,7 +120,8 @@ TEST_F(HolidayListTest, SortOrdersByNameOrDateLikeAPlainSort) {
     for (int count : {0, 1, 2, 3, 17, 120}) {
         std::vector<HolidayRecord> records;
         for (int i = 0; i < count; ++i) {
-            std::string name = "H" + std::to_string(random() % 1000) + (i % 3 == 0 ? "" : " x");
+            std::string name(1, 'H');
+            name += std::to_string(random() % 1000) + (i % 3 == 0 ? "" : " x");
             records.push_back(
                 Constant(name, 1 + static_cast<int>(random() % 12), 1 + static_cast<int>(random() % 28)));
         }

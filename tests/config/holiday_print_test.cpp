@@ -186,6 +186,7 @@ TEST_F(HolidayPrintTest, FailingSpoolerOffersRetryThenCancelReturnsToTheEditor) 
     EXPECT_EQ(state.print_cancelled, 99);
 }
 
+// A spooler that cannot be started is named, with the reason, in the RETRY / CANCEL box.
 TEST_F(HolidayPrintTest, MissingSpoolerIsADeviceFaultAndCancelEndsTheJob) {
     WriteDatabase(SmallDatabase());
     ::setenv("PATH", (dir / "bin").c_str(), 1);  // no lp there
@@ -195,8 +196,19 @@ TEST_F(HolidayPrintTest, MissingSpoolerIsADeviceFaultAndCancelEndsTheJob) {
     Print(3, "d");
     RunEditorAndCancel();
     EXPECT_EQ(console.ScreensShowing("Printer ERROR!"), 1);
+    EXPECT_EQ(console.ScreensShowing(" Printer ERROR!  The print command lp "), 1);
+    EXPECT_EQ(console.ScreensShowing(" is not installed (cups-client). "), 1);
+    EXPECT_EQ(console.ScreensShowing("your printer has power"), 0);
     EXPECT_EQ(state.print_cancelled, 0);
     EXPECT_EQ(ReadText(ListFile()), kSmallList);
+
+    WriteText(dir / "bin" / "lp", "#!/bin/sh\n");  // there, but not executable
+    ::chmod((dir / "bin" / "lp").c_str(), 0644);
+    menu_item_ = 1;  // a new visit of the editor
+    Print(3, "p");
+    AnswerPrinterBox("c");
+    RunEditorAndCancel();
+    EXPECT_EQ(console.ScreensShowing(" cannot be run: Permission denied."), 1);
 }
 
 TEST_F(HolidayPrintTest, PrintingAfterAListSortsAgainWithTheSameMethod) {

@@ -34,7 +34,7 @@ expect_clean_exit
 # With the history: tmux itself scrolls a dead pane by a line.
 screen=$(tmx capture-pane -p -S - -t orbcfg)
 grep -qF "REMEMBER. . .  If you added new holidays, make sure you:" <<<"$screen" || fail "closing notice missing"
-grep -qF "form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS" <<<"$screen" || fail "closing notice cut short"
+grep -qF "form.  SYNTAX:  zip HOLISCRN.ZIP YOURSCREEN.BBS" <<<"$screen" || fail "closing notice cut short"
 grep -qF "Orbent! Database Management" <<<"$screen" && fail "the full-screen display was left behind"
 
 # The notice keeps its colours: light red on cyan.

@@ -25,10 +25,11 @@ class ProgramTest : public ConfigTest {
 TEST_F(ProgramTest, TheBackgroundIsShadedUnderAFramedHeaderBand) {
     PaintBackground(state());
     const std::string frame_rule(76, static_cast<char>(196));
-    EXPECT_EQ(Text(1, 1, 80),
-              " " + std::string{static_cast<char>(218)} + frame_rule + static_cast<char>(191) + " ");
-    EXPECT_EQ(Text(3, 1, 80),
-              " " + std::string{static_cast<char>(192)} + frame_rule + static_cast<char>(217) + " ");
+    const auto framed = [&](char left, char right) {
+        return std::string(1, ' ') + left + frame_rule + right + ' ';
+    };
+    EXPECT_EQ(Text(1, 1, 80), framed(static_cast<char>(218), static_cast<char>(191)));
+    EXPECT_EQ(Text(3, 1, 80), framed(static_cast<char>(192), static_cast<char>(217)));
     EXPECT_EQ(Attr(1, 1), 63);
     EXPECT_EQ(Attr(1, 2), 9 + 3 * 16);
     EXPECT_EQ(Attr(2, 79), 9 + 3 * 16);
@@ -94,7 +95,7 @@ TEST_F(ProgramTest, ExitLeavesTheClosingNoticeAndStatusZero) {
               PadRight("    REMEMBER. . .  If you added new holidays, make sure you:", 69));
     EXPECT_EQ(outcome.notice[5], PadRight("      OR", 69));
     EXPECT_EQ(outcome.notice[8],
-              PadRight("            form.  SYNTAX:  PKZIP -a HOLISCRN.ZIP YOURSCREEN.BBS", 69));
+              PadRight("            form.  SYNTAX:  zip HOLISCRN.ZIP YOURSCREEN.BBS", 69));
     for (int row = 1; row <= 9; ++row) {
         EXPECT_EQ(Text(row, 1, 69), outcome.notice[row - 1]) << row;
         EXPECT_EQ(outcome.notice[row - 1].size(), 69u);

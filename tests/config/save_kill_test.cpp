@@ -106,8 +106,10 @@ std::vector<HolidayRecord> Holidays(int count, const std::string& name) {
     return holidays;
 }
 
-Content Bytes(const fs::path& file) {
-    return orb::testing::ReadBytes(file);
+// A file's bytes as text, the key of the sets of contents below.
+std::string Bytes(const fs::path& file) {
+    Content bytes = orb::testing::ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void Sleep(std::chrono::nanoseconds delay) {
@@ -148,7 +150,7 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
 
     // Every content the saves can give each file: found by saving in this process, round after
     // round, until nothing new turns up (the toggles have period two, the databases too).
-    std::map<std::string, std::set<Content>> valid;
+    std::map<std::string, std::set<std::string>> valid;
     {
         orb::testing::TempDir probe;
         for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile})
@@ -219,7 +221,7 @@ TEST(SaveKillTest, EachFileIsOneOfItsSavedContentsAfterAKill) {
         ++kills;
 
         for (const char* name : {kSettingsFile, kBbsTypeFile, kTargetsFile, kHolidaysFile}) {
-            Content now = Bytes(dir / name);
+            std::string now = Bytes(dir / name);
             auto it = valid[name].find(now);
             ASSERT_NE(it, valid[name].end())
                 << name << " is none of its saved contents after kill " << kills << " (seed " << seed << ")";

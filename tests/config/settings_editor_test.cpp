@@ -189,6 +189,34 @@ TEST_F(SettingsEditorTest, BlankingAFieldBringsItsDefaultBackExceptForTheArchive
     EXPECT_EQ(stored.ascii_screen, "asc");
 }
 
+// A file cut short by a hand edit is named with both lengths; its fields are offered as far as
+// they go, and a save writes the whole record.
+TEST_F(SettingsEditorTest, AShortFileIsNamedAndCanBeSetRight) {
+    const auto record = TypedRecord().Encode();
+    Write(kSettingsFile, std::vector<std::uint8_t>(record.begin(), record.begin() + 100));
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Text(9, 21, 45), " ORBENT.INI is 100 bytes; its record is 150. ");
+    EXPECT_EQ(Text(10, 21, 45), PadRight(" Check every field, then save it whole.", 45));
+
+    NewVisit();
+    console().Pause(1);  // the box ignores keys typed before it opens
+    Enter();
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(3), Shown(" Source Path: ", PadRight("c:\\bbs\\screens\\", 30)));
+    EXPECT_EQ(Item(4), Shown(" Target Path: ", PadRight("c:\\", 30)));  // cut where the file ends
+    EXPECT_EQ(Item(6), Shown(" ASCII Screen: ", "BBS"));
+
+    NewVisit();
+    console().Pause(1);
+    Enter();
+    Edit(4, "c:\\bbs\\disp\\");
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Bytes(kSettingsFile).size(), 150u);
+    EXPECT_EQ(Stored().target_path, PadRight("c:\\bbs\\disp\\", 30));
+    EXPECT_EQ(Stored().reserved, "RSV1234");
+}
+
 TEST_F(SettingsEditorTest, EscapeInAnEditWindowKeepsWhatWasTyped) {
     Choose(6);
     Backspace(3);

@@ -45,6 +45,18 @@ grep -qx 'ExecStart=/usr/bin/orbent' "$service" || fail "the service does not st
 grep -qx 'WorkingDirectory=%f' "$service" || fail "the service does not work in its instance's directory"
 grep -q '^SuccessExitStatus' "$service" && fail "the service takes a failing exit status for success"
 
+# The README's cron lines and unit example start the program where the package's unit does.
+packaged="$(sed -n 's/^ExecStart=//p' "$service")"
+readme="$(dirname "$0")/../../README.md"
+cron_lines="$(grep -oE '[0-9*]+ [0-9*]+ \* \* \*  cd [^`]*' "$readme")" || fail "README has no crontab line"
+exec_lines="$(grep -E '^ExecStart=' "$readme")" || fail "README has no unit example"
+while IFS= read -r line; do
+    [[ "$line" == *" && $packaged "* ]] || fail "README's crontab line does not start $packaged: $line"
+done <<<"$cron_lines"
+while IFS= read -r line; do
+    [ "$line" = "ExecStart=$packaged" ] || fail "README's unit example does not start $packaged: $line"
+done <<<"$exec_lines"
+
 # A path with a blank: the package must not care where it lies.
 board="$scratch/my board"
 mkdir -p "$scratch/display"

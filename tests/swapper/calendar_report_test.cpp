@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <sstream>
 
 #include "common/failure.h"
 #include "common/starter_kit.h"
+#include "swapper/reports/line_width.h"
 #include "tests/swapper/work_dir_support.h"
 
 namespace orb::swapper {
@@ -25,22 +27,32 @@ struct Result {
     int status = -1;
     std::string out;
 };
-Result Calendar(const std::filesystem::path& dir, std::vector<const char*> args) {
+Result Calendar(const std::filesystem::path& dir, std::vector<const char*> args, bool terminal = false) {
     const std::filesystem::path home = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     std::ostringstream out;
     Result r;
-    r.status = RunCalendar(ParseCommandLine(args), out, false, 2026);
+    r.status = RunCalendar(ParseCommandLine(args), out, terminal, 2026);
     r.out = out.str();
     std::filesystem::current_path(home);
     return r;
 }
 
+// The holiday's line that starts with `start`, with the lines it runs on to (those that start
+// with a blank) joined on at a single blank.
 std::string Line(const std::string& text, const std::string& start) {
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind(start, 0) == 0) return line;
-    return "";
+    std::string found;
+    for (std::string line; std::getline(in, line);) {
+        if (!found.empty() && line.starts_with(' ')) {
+            found += ' ' + line.substr(line.find_first_not_of(' '));
+        } else if (!found.empty()) {
+            break;
+        } else if (line.starts_with(start)) {
+            found = line;
+        }
+    }
+    return found;
 }
 
 TEST(Calendar, DatesTheYearAndHandsEachDayOutAsTheRunDoes) {
@@ -69,7 +81,11 @@ TEST(Calendar, DatesTheYearAndHandsEachDayOutAsTheRunDoes) {
     EXPECT_NE(Line(r.out, "2026-12-25 Fri  Christmas Day").find("to WELCOME (target 5)"), std::string::npos);
     EXPECT_NE(Line(r.out, "2026-11-26 Thu  Thanksgiving").find("to LOGON (target 2)"), std::string::npos);
     EXPECT_NE(Line(r.out, "2026-02-02 Mon  Groundhog").find("off"), std::string::npos);
-    EXPECT_NE(Line(r.out, "2026-07-04 Sat  Busy 1").find("not shown: more holidays"), std::string::npos);
+    EXPECT_NE(
+        Line(r.out, "2026-07-04 Sat  Busy 1")
+            .find("B.BBS not shown: more holidays on this day than active targets flagged for holidays"),
+        std::string::npos)
+        << r.out;
     EXPECT_NE(Line(r.out, "2026-07-04 Sat  Busy 4").find("(target 2)"), std::string::npos);
     EXPECT_NE(r.out.find("Late (LATE.BBS, record 6): dated 03/32, which is not a day of 2026"), std::string::npos);
     EXPECT_NE(r.out.find("Never (NEVER.BBS, record 7): of the Default type"), std::string::npos);
@@ -95,7 +111,8 @@ TEST(Calendar, MovableFeastsOfTheTableYearsAndADayThatFails) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(Line(r.out, "1995-02-28 Tue  Mardi Gras").find("to LOGON"), std::string::npos) << r.out;
     EXPECT_NE(Line(r.out, "1995-03-01 Wed  Ash Wednesday").find("to LOGON"), std::string::npos);
-    EXPECT_NE(Line(r.out, "1995-05-01 Mon  Crowd").find("the run of this day stops with Error 9: more than ten"),
+    EXPECT_NE(Line(r.out, "1995-05-01 Mon  Crowd")
+                  .find("C.BBS the run of this day stops with Error 9: more than ten holidays on this day"),
               std::string::npos);
 }
 
@@ -119,6 +136,47 @@ TEST(Calendar, BadDataFilesGetTheRunsFailureAndStayAsTheyAre) {
     r = Calendar(w.path(), {"--calendar"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Error  9"), std::string::npos) << r.out;
+}
+
+// The widest fields there are, reasons and notes too: every line fits 80 columns, a character
+// counted as one whatever its UTF-8 length, and nothing is lost on the way.
+TEST(Calendar, EveryLineFitsEightyColumns) {
+    testing::WorkDir w;
+    w.targets[9] = MakeTarget("ABCDEFGH", 1, 1, 1, 0, {"A.BBS"});
+    const std::string wide = "F\x88te de la Saint-Jean-Baptiste";  // 30 characters, 31 bytes in UTF-8
+    std::vector<HolidayRecord> records = {
+        MakeHoliday(wide, "STJEANBA.ANS", kConstant, 6, 24),
+        MakeHoliday(wide, "STJEANBB.ANS", kConstant, 6, 24),
+        MakeHoliday(wide, "OFFDAY12.ANS", kConstant, 6, 25, 0, 0, 1),
+        MakeHoliday(wide, "NOWEEK12.ANS", kVariable, 3, 1, 9, 0, 1),
+    };
+    for (int i = 0; i < 11; ++i) records.push_back(MakeHoliday(wide, "CROWDED1.ANS", kConstant, 5, 1));
+    w.holidays = Database(records);
+    w.WriteDataFiles();
+    orb::testing::WriteText(w.path() / kBbsTypeFile, "");
+
+    for (bool terminal : {false, true}) {
+        Result r = Calendar(w.path(), {"--calendar"}, terminal);
+        ASSERT_EQ(r.status, 0) << r.out;
+        std::istringstream in(std::regex_replace(r.out, std::regex("\x1b\\[[0-9;]*m"), ""));
+        for (std::string line; std::getline(in, line);) EXPECT_LE(Columns(line), 80u) << line;
+
+        const std::string name = "2026-06-24 Wed  F\u00eate de la Saint-Jean-Baptiste";
+        EXPECT_NE(Line(r.out, name + "  STJEANBB.ANS").find("STJEANBB.ANS to ABCDEFGH (target 10)"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(Line(r.out, name + "  STJEANBA.ANS")
+                      .find("not shown: more holidays on this day than active targets flagged for holidays"),
+                  std::string::npos);
+        EXPECT_NE(Line(r.out, "2026-05-01 Fri  F\u00eate")
+                      .find("CROWDED1.ANS the run of this day stops with Error 9: more than ten holidays on "
+                            "this day"),
+                  std::string::npos);
+        EXPECT_NE(Line(r.out, "  F\u00eate de la Saint-Jean-Baptiste (NOWEEK12.ANS, record 5, off)")
+                      .find("off): a weekday rule whose week (9) is not 1 to 5"),
+                  std::string::npos);
+        EXPECT_NE(r.out.find("BBSTYPE.DAT is empty"), std::string::npos);
+    }
 }
 
 // The starter database a new board begins from, as the calendar lists its 2026.

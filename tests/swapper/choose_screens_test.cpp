@@ -69,7 +69,8 @@ TEST(ChooseScreens, SequentialRotation) {
     for (Case c : {Case{0, 3, 1}, Case{1, 3, 2}, Case{3, 3, 1}, Case{7, 3, 1}, Case{19, 20, 20},
                    Case{20, 20, 1}, Case{0, 0, 1}, Case{5, 0, 1}}) {
         std::vector<std::string> screens;
-        for (int i = 1; i <= c.screens; ++i) screens.push_back("S" + std::to_string(i) + ".BBS");
+        for (int i = 1; i <= c.screens; ++i)
+            screens.push_back(std::string(1, 'S').append(std::to_string(i)) + ".BBS");
         Targets targets = AllOff();
         targets[0] = Target(1, 0, 1, c.last, screens);
         RandomSequence random(7);

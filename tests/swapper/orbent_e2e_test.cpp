@@ -129,6 +129,13 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
          [](testing::WorkDir& w) { WriteText(w.path() / kSettingsFile, ""); },
          {" You are missing ORBENT.INI from the ", working},
          kSettingsFile},
+        {"ORBENT.INI cut short by a hand edit",
+         [](testing::WorkDir& w) {
+             const auto record = w.settings.Encode();
+             orb::testing::WriteBytes(w.path() / kSettingsFile,
+                                      std::vector<std::uint8_t>(record.begin(), record.begin() + 100));
+         },
+         {"Error  62 ", "ORBENT.INI is 100 bytes; its record is 150. Set it with orbcfg."}},
         {"SWAP.DAT missing",
          [](testing::WorkDir& w) { std::filesystem::remove(w.path() / kTargetsFile); },
          {" You are missing SWAP.DAT from the ", working}},

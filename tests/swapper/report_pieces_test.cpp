@@ -1,5 +1,5 @@
-// The pieces the reports are made of: the JSON writer, the SAUCE reader and the translation of
-// the BBS packages' colour codes.
+// The pieces the reports are made of: the JSON writer, the SAUCE reader, the translation of the
+// BBS packages' colour codes and the breaking of long lines.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "swapper/reports/json_writer.h"
+#include "swapper/reports/line_width.h"
 #include "swapper/reports/package_colours.h"
 #include "swapper/reports/sauce.h"
 #include "swapper/run/load.h"
@@ -61,6 +62,22 @@ std::vector<std::uint8_t> WithSauce(std::string art, int data_type, int width, i
     record[105] = static_cast<std::uint8_t>(flags);
     file.insert(file.end(), record.begin(), record.end());
     return file;
+}
+
+TEST(LineWidth, LongTextBreaksAtBlanksAndLongWordsStayWhole) {
+    struct Case {
+        std::string text;
+        std::size_t indent, width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"fits  as it is ", 2, 15, {"fits  as it is "}},
+        {"\u00e9t\u00e9 \u00e9t\u00e9", 2, 7, {"\u00e9t\u00e9 \u00e9t\u00e9"}},  // 7 characters, 11 bytes
+        {"aaa  bbb ccc dd", 2, 8, {"aaa  bbb", "  ccc dd"}},
+        {"see /a/very/long/path then", 4, 12, {"see", "    /a/very/long/path", "    then"}},
+        {"", 2, 5, {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapLine(c.text, c.indent, c.width), c.lines) << c.text;
 }
 
 TEST(Sauce, ReadsWidthAndIceColoursFromTheLastRecord) {

@@ -155,8 +155,11 @@ TEST(EntryIndexTest, ExactNameFirstThenTheFirstCaseVariantFoldersIgnored) {
 
     // Thousands of names, so that the table's chains run into each other and wrap around.
     std::vector<std::string> many;
-    for (int i = 0; i < 5000; ++i)
-        many.push_back("D" + std::to_string(i % 7) + "/S" + std::to_string(i) + ".BBS");
+    for (int i = 0; i < 5000; ++i) {
+        std::string name(1, 'D');
+        name += std::to_string(i % 7) + "/S" + std::to_string(i) + ".BBS";
+        many.push_back(name);
+    }
     EntryIndex big(many.size(), [&](std::size_t i) { return std::string_view(many[i]); });
     for (std::size_t i = 0; i < many.size(); ++i) ASSERT_EQ(big.Find(many[i].substr(3)), i) << many[i];
     EXPECT_EQ(big.Find("S5000.BBS"), std::nullopt);
