@@ -1,6 +1,7 @@
 // orbent --calendar: every holiday of a year with its date, screen and switch, and the target it
-// goes to on its day by the run's own hand-out; on a terminal also the year's month grid with the
-// holiday days marked. It reads what a run reads and changes nothing.
+// goes to on its day by the run's own hand-out (a season once, with its last day and what each of
+// its days gets); on a terminal also the year's month grid with the holiday days marked. It reads
+// what a run reads and changes nothing.
 #pragma once
 
 #include <optional>
