@@ -289,6 +289,47 @@ TEST(Check, FindsEachKindOfProblem) {
     }
 }
 
+// Seasons are dated on each of their days, the one begun in the year before the first night too;
+// giving way to one-day holidays is no problem, but a season never shown is a note.
+TEST(Check, SeasonsOnEachOfTheirNights) {
+    testing::WorkDir w;
+    SoundSetup(w);
+    w.Screen("SEASON.BBS", "\r\nart\r\n");
+    w.Screen("SEASON.RIP", "!|rip\r\n");
+    AddHolidays(w, {MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 10, 28),  // to January 6
+                    MakeHoliday("Christmas Eve", "XMAS.BBS", kConstant, 12, 24),
+                    MakeHoliday("Christmas week", "SEASON.BBS", kConstant, 12, 24, 2),
+                    MakeHoliday("Lost season", "LOST.BBS", kConstant, 3, 1, 10)});
+    w.WriteDataFiles();
+    CheckResult r = Check(w);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("LOST.BBS (holiday Lost season for target 1 LOGON) is not in screens/: the target keeps its "
+                         "current screen. (first on 2027-03-01, 10 nights)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("goes to no target"), std::string::npos);
+    EXPECT_NE(r.out.find("Note: Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
+                         "2026-12-20 to 2027-12-19"),
+              std::string::npos);
+    EXPECT_EQ(r.out.find("Season Holiday season"), std::string::npos);
+    EXPECT_NE(r.out.find("1 problem."), std::string::npos);
+
+    // A note alone leaves the exit status 0, from a first night in the days of last year's season.
+    AddHolidays(w, {MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 1, 37),  // to January 6
+                    MakeHoliday("Christmas Eve", "XMAS.BBS", kConstant, 12, 24),
+                    MakeHoliday("Christmas week", "SEASON.BBS", kConstant, 12, 24, 2)});
+    w.WriteDataFiles();
+    std::ostringstream out;
+    EXPECT_EQ(RunCheck(ParseCommandLine(std::vector<const char*>{"--check", "--json"}), out, Date{2027, 1, 6},
+                       w.path()),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("\"problems\": [],\n  \"notes\": [\n    {\n      \"kind\": \"season_unshown\""),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("Season Holiday season"), std::string::npos);
+}
+
 // The check against the nights themselves: on a board whose problems show on known nights, each
 // problem's first night and count are what the runs of those nights, one by one, meet.
 TEST(Check, EachProblemsFirstNightAndCountAreWhatTheNightsMeet) {
