@@ -14,6 +14,7 @@
 
 #include "common/sha256.h"
 #include "swapper/command_line.h"
+#include "swapper/reports/dry_run_report.h"
 #include "swapper/reports/setup_check.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -123,6 +124,42 @@ TEST(DryRun, JsonAndBadDates) {
     }
     options.args = {"--date", "2026-01-01"};
     EXPECT_EQ(testing::RunOrbent(w.path(), options).status, 2);
+}
+
+// On Christmas three flagged targets take the two one-day holidays and the shorter season; the
+// dry run says which holiday is a season and what came before the one left out.
+TEST(DryRun, SaysWhichHolidayIsASeasonAndWhatCameBeforeIt) {
+    testing::WorkDir w;
+    for (const char* name : {"SEASON.BBS", "WEEK.BBS", "XMAS.BBS", "SANTA.BBS", "A.BBS"}) w.Screen(name, "\r\nart\r\n");
+    w.settings.graphic_support = 0;
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
+    w.targets[1] = MakeTarget("WELCOME", 1, 1, 1, 0, {"A.BBS"});
+    w.targets[2] = MakeTarget("BYE", 1, 1, 1, 0, {"A.BBS"});
+    w.holidays = Database({MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 1, 31),
+                           MakeHoliday("Christmas week", "WEEK.BBS", kConstant, 12, 19, 7),
+                           MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25),
+                           MakeHoliday("Santa", "SANTA.BBS", kConstant, 12, 25)});
+    w.WriteDataFiles();
+    std::ostringstream text, json;
+    EXPECT_EQ(RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run"}), text, Date{2026, 12, 25}, w.path()), 0);
+    const std::string out = text.str();
+    for (const char* says : {
+             "Holiday Holiday season (SEASON.BBS), a season from 2026-12-01 to 2026-12-31: no target is left for it: "
+             "Santa, Christmas Day and Christmas week (a season) came first\n",
+             "Holiday Christmas week (WEEK.BBS), a season from 2026-12-19 to 2026-12-25: to target 3 BYE\n",
+             "Holiday Christmas Day (XMAS.BBS): to target 2 WELCOME\n",
+             "Target 3 BYE: season Christmas week (WEEK.BBS, 2026-12-19 to 2026-12-25): flagged for holidays, 2 of "
+             "today's 4 left when its turn came\n",
+             "Target 1 LOGON: holiday Santa (SANTA.BBS): flagged for holidays",
+         })
+        EXPECT_NE(out.find(says), std::string::npos) << says << "\n" << out;
+    RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run", "--json"}), json, Date{2026, 12, 25}, w.path());
+    EXPECT_NE(json.str().find("\"name\": \"Holiday season\",\n      \"screen\": \"SEASON.BBS\",\n      \"first_day\": "
+                              "\"2026-12-01\",\n      \"last_day\": \"2026-12-31\",\n      \"days\": 31,\n      "
+                              "\"target\": null,\n      \"came_first\": [\n        \"Santa\",\n        \"Christmas "
+                              "Day\",\n        \"Christmas week\"\n      ]"),
+              std::string::npos)
+        << json.str();
 }
 
 // A sound setup: every screen there and starting with an empty line, companions too.
