@@ -254,8 +254,10 @@ void PrintSeasonLines(const CalendarEntry& e, int year, std::ostream& out, bool 
     std::vector<std::string> lines = {"last day " + DateText(e.last) + " " + WeekdayOf(e.last)};
     for (const Group& g : groups) {
         std::string days;
-        if (g.days.size() == static_cast<std::size_t>(e.days)) {
-            days = g.why.empty() ? "on each of its days" : "on each of its days:";
+        if (g.days.size() == e.season_days.size()) {
+            // A season begun the year before is handed out on its days of this year only.
+            const std::string in = e.date.year == year ? "" : " in " + std::to_string(year);
+            days = g.why.empty() ? "on each of its days" + in : "on any of its days" + in + ":";
         } else if (g.why.empty()) {
             days = "on " + std::to_string(g.days.size()) + (g.days.size() == 1 ? " day" : " days");
         } else {
