@@ -48,9 +48,13 @@ std::string UndatedReason(int year, const HolidayRecord& record) {
 
 // A dated holiday as the dated lists of its days hold it: its record and first day.
 using HolidayKey = std::tuple<int, int, int, int>;
-HolidayKey KeyOf(const DatedHoliday& d) { return {d.record_number, d.year, d.month, d.day}; }
+HolidayKey KeyOf(const DatedHoliday& d) {
+    return {d.record_number, d.year, d.month, d.day};
+}
 
-long DayNumber(const Date& d) { return (d.year * 100L + d.month) * 100L + d.day; }
+long DayNumber(const Date& d) {
+    return (d.year * 100L + d.month) * 100L + d.day;
+}
 
 Date NextDay(Date d) {
     if (++d.day > DaysInMonth(d.year, d.month)) {
@@ -117,7 +121,8 @@ void HandOut(Date day, DayLists& lists, const std::vector<HolidayRecord>& holida
         bool any_flagged = false;
         for (std::size_t t = 0; t < targets.size(); ++t) {
             any_flagged = any_flagged || (targets[t].on_off == 1 && targets[t].flagged == 1);
-            if (choices[t].kind == Choice::Kind::kHoliday) today[choices[t].holiday].target = static_cast<int>(t) + 1;
+            if (choices[t].kind == Choice::Kind::kHoliday)
+                today[choices[t].holiday].target = static_cast<int>(t) + 1;
         }
         for (std::size_t k = 0; k < today.size(); ++k) {
             auto found = by_key.find(KeyOf(today[k].holiday));
@@ -129,8 +134,9 @@ void HandOut(Date day, DayLists& lists, const std::vector<HolidayRecord>& holida
                       : today[k].holiday.days > 1
                           ? CameFirst(today, k) + " came first"
                           : "more holidays on this day than active targets flagged for holidays";
-            Record(*found->second, day, t, t == 0 ? "" : Trim(targets[static_cast<std::size_t>(t - 1)].target_name),
-                   std::move(why), "");
+            Record(*found->second, day, t,
+                   t == 0 ? "" : Trim(targets[static_cast<std::size_t>(t - 1)].target_name), std::move(why),
+                   "");
         }
     } catch (const Failure& f) {
         std::size_t one_day_on = 0;
@@ -173,7 +179,8 @@ void HandOutTheYear(CalendarReport& report, DayLists& lists, const std::vector<H
     for (long number : days) {
         const auto l = listed.find(number), s = seasons.find(number);
         const Date day = l != listed.end() ? l->second.first : s->second.first;
-        HandOut(day, lists, holidays, targets, l != listed.end() ? l->second.second : std::vector<CalendarEntry*>{},
+        HandOut(day, lists, holidays, targets,
+                l != listed.end() ? l->second.second : std::vector<CalendarEntry*>{},
                 s != seasons.end() ? s->second.second : std::vector<CalendarEntry*>{}, by_key);
     }
 }
@@ -240,8 +247,8 @@ void PrintSeasonLines(const CalendarEntry& e, int year, std::ostream& out, bool 
         if (!d.run_fails.empty()) {
             g.why = d.run_fails;
         } else if (d.target != 0) {
-            g.head = "to " + (d.target_name.empty() ? std::string("(no name)") : Utf8(d.target_name)) + " (target " +
-                     std::to_string(d.target) + ")";
+            g.head = "to " + (d.target_name.empty() ? std::string("(no name)") : Utf8(d.target_name)) +
+                     " (target " + std::to_string(d.target) + ")";
         } else {
             g.head = "not shown";
             g.why = Utf8(d.not_shown);
@@ -326,8 +333,9 @@ CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
         const int number = static_cast<int>(i) + 1;
         // A Week word that makes no season is seen here, before a board relies on it.
         if (r.screen_type == kConstant && r.week >= 2 && LastingDays(r, number) == 1)
-            report.notes.push_back("Holiday " + Trim(r.holiday_name) + " (" + Trim(r.screen_title) + ", record " +
-                                   std::to_string(number) + ") has the Week word " + std::to_string(r.week) +
+            report.notes.push_back("Holiday " + Trim(r.holiday_name) + " (" + Trim(r.screen_title) +
+                                   ", record " + std::to_string(number) + ") has the Week word " +
+                                   std::to_string(r.week) +
                                    (number == 1 ? ", which record 1 (the record count) does not read"
                                                 : ", which is no length of 2 to 365 days") +
                                    ": it is dated on one day.");
@@ -397,8 +405,9 @@ void RenderCalendar(CalendarReport& report, const WorkingFiles& files, const std
     }
 }
 
-std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked, const std::vector<MonthDay>& off,
-                                   bool terminal, const std::vector<MonthDay>& seasons) {
+std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked,
+                                   const std::vector<MonthDay>& off, bool terminal,
+                                   const std::vector<MonthDay>& seasons) {
     static constexpr std::array<const char*, 7> kLabels = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     auto has = [](const std::vector<MonthDay>& days, int m, int d) {
         return std::find(days.begin(), days.end(), MonthDay{m, d}) != days.end();
@@ -472,8 +481,9 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
     if (!report.carried.empty()) {
         out << "Begun in " << report.year - 1 << ", lasting into " << report.year << ":\n";
         for (const CalendarEntry& e : report.carried) {
-            out << "  " << Utf8(e.holiday_name) << " (" << Utf8(e.screen_title) << ", record " << e.record_number
-                << (e.on ? "" : ", off") << "): " << DateText(e.date) << " to " << DateText(e.last) << '\n';
+            out << "  " << Utf8(e.holiday_name) << " (" << Utf8(e.screen_title) << ", record "
+                << e.record_number << (e.on ? "" : ", off") << "): " << DateText(e.date) << " to "
+                << DateText(e.last) << '\n';
             PrintSeasonLines(e, report.year, out, terminal);
         }
     }
@@ -532,7 +542,8 @@ std::string CalendarJson(const CalendarReport& report) {
         json.BeginObject()
             .Key("date")
             .Utf8String(DateText(e.date))
-            .Member("weekday", kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)])
+            .Member("weekday",
+                    kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)])
             .Key("last_day")
             .Utf8String(DateText(e.last))
             .Member("days", e.days)

@@ -19,10 +19,10 @@ namespace orb::swapper {
 // What one day of a season that is on gets from the hand-out of that day.
 struct SeasonDay {
     Date date;
-    int target = 0;            // 1-10, or 0 for none
-    std::string target_name;   // trimmed
-    std::string not_shown;     // why it reaches no target that day (code page 437)
-    std::string run_fails;     // the failure a run on that day ends with
+    int target = 0;           // 1-10, or 0 for none
+    std::string target_name;  // trimmed
+    std::string not_shown;    // why it reaches no target that day (code page 437)
+    std::string run_fails;    // the failure a run on that day ends with
 };
 
 struct CalendarEntry {
@@ -82,8 +82,9 @@ std::string CalendarJson(const CalendarReport& report);
 // The year's month grid as ncal -y draws it (weeks in columns, Sunday first), days in `marked`
 // shown in reverse video, other days in `seasons` in cyan and the rest of `off` underlined when
 // `terminal`.
-std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked, const std::vector<MonthDay>& off,
-                                   bool terminal, const std::vector<MonthDay>& seasons = {});
+std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked,
+                                   const std::vector<MonthDay>& off, bool terminal,
+                                   const std::vector<MonthDay>& seasons = {});
 
 // The whole option, in the working directory: returns the exit status (0, or 1 after a failure).
 int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, int this_year);

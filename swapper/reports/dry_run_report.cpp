@@ -233,7 +233,8 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
             const TodayHoliday& h = plan.today_holidays[k];
             const bool season = h.holiday.days > 1;
             const std::string first = season ? CameFirst(plan.today_holidays, k) : "";
-            line("Holiday " + Printable(HolidayName(h.holiday)) + " (" + Printable(Trim(h.holiday.screen_title)) +
+            line("Holiday " + Printable(HolidayName(h.holiday)) + " (" +
+                 Printable(Trim(h.holiday.screen_title)) +
                  (season ? "), a season from " + SeasonSpan(h.holiday) : ")") + ": " +
                  (h.target != 0 ? "to target " + std::to_string(h.target) + " " +
                                       Printable(plan.targets[static_cast<std::size_t>(h.target - 1)].name)
@@ -332,7 +333,8 @@ std::string DryRunJson(const DryRunReport& report) {
         if (h.target == 0 && h.holiday.days > 1) {
             json.Key("came_first").BeginArray();
             for (std::size_t j = plan.today_holidays.size(); j-- > k + 1;)
-                if (plan.today_holidays[j].target != 0) json.String(HolidayName(plan.today_holidays[j].holiday));
+                if (plan.today_holidays[j].target != 0)
+                    json.String(HolidayName(plan.today_holidays[j].holiday));
             json.EndArray();
         }
         json.EndObject();

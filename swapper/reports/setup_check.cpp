@@ -199,8 +199,8 @@ void CheckTypes(const WorkingFiles& in, Findings& found) {
 // What one planned night meets; `where` is WhereScreensAre. `with_header` gets the titles the
 // night installs with a clear-screen line, `seasons_shown` the season records on the night, true
 // once one went to a target.
-void CheckNight(const Plan& plan, const std::string& where, Findings& found, std::set<std::string>& with_header,
-                std::map<int, bool>& seasons_shown) {
+void CheckNight(const Plan& plan, const std::string& where, Findings& found,
+                std::set<std::string>& with_header, std::map<int, bool>& seasons_shown) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -287,8 +287,8 @@ std::set<int> RecordsDatedBetween(const std::vector<HolidayRecord>& holidays, Da
     for (int year = from.year; year <= end.year && year <= kLastCalendarYear; ++year) {
         try {
             for (const DatedHoliday& h : DateHolidays(year, holidays).dated)
-                if (const Date first{h.year, h.month, h.day};
-                    IsRealDay(first.year, first.month, first.day) && !Before(LastDay(h), from) && Before(first, end))
+                if (const Date first{h.year, h.month, h.day}; IsRealDay(first.year, first.month, first.day) &&
+                                                              !Before(LastDay(h), from) && Before(first, end))
                     records.insert(h.record_number);
         } catch (const Failure&) {
         }
@@ -367,9 +367,10 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
         const HolidayRecord& h = (*in.holidays)[static_cast<std::size_t>(record - 1)];
         report.notes.push_back(
             {"season_unshown",
-             "Season " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) + ", record " +
-                 std::to_string(record) + ") is shown on none of its days from " + DateText(report.from) + " to " +
-                 DateText(report.until) + ": holidays handed out before it take every target flagged for them.",
+             "Season " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
+                 ", record " + std::to_string(record) + ") is shown on none of its days from " +
+                 DateText(report.from) + " to " + DateText(report.until) +
+                 ": holidays handed out before it take every target flagged for them.",
              "flag another active target for holidays, if the season should show", std::nullopt, 0});
     }
 

@@ -163,15 +163,17 @@ TEST(Calendar, ASeasonIsListedOnceWithWhatEachOfItsDaysGets) {
     EXPECT_NE(Line(r.out, "2026-12-25 Fri  Christmas Day").find("to LOGON (target 1)"), std::string::npos);
     // Last year's season is not listed again on its December date, only as begun then.
     EXPECT_EQ(r.out.find("2026-12-20", r.out.find("2026-12-20") + 1), std::string::npos) << r.out;
-    const std::vector<std::string> carried = {"Begun in 2025, lasting into 2026:",
-                                              "  Holiday season (SEASON.BBS, record 2): 2025-12-20 to 2026-01-06",
-                                              "                  last day 2026-01-06 Tue",
-                                              "                  not shown on 01-01: New Year's Day came first",
-                                              "                  to LOGON (target 1) on 5 days"};
+    const std::vector<std::string> carried = {
+        "Begun in 2025, lasting into 2026:",
+        "  Holiday season (SEASON.BBS, record 2): 2025-12-20 to 2026-01-06",
+        "                  last day 2026-01-06 Tue",
+        "                  not shown on 01-01: New Year's Day came first",
+        "                  to LOGON (target 1) on 5 days"};
     EXPECT_EQ(Block(r.out, "Begun in 2025"), carried);
-    EXPECT_NE(r.out.find("Holiday Stray (STRAY.BBS, record 5) has the Week word 400, which is no length of 2 to "
-                         "365 days: it is dated on one day."),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find("Holiday Stray (STRAY.BBS, record 5) has the Week word 400, which is no length of 2 to "
+                   "365 days: it is dated on one day."),
+        std::string::npos);
     EXPECT_NE(Line(r.out, "2026-03-03 Tue  Stray").find("to LOGON"), std::string::npos);
     for (const std::vector<std::string>* block : {&season, &carried})
         for (const std::string& line : *block) EXPECT_LE(line.size(), 80u) << line;
@@ -181,9 +183,11 @@ TEST(Calendar, ASeasonIsListedOnceWithWhatEachOfItsDaysGets) {
     w.WriteDataFiles();
     r = Calendar(w.path(), {"--calendar", "2026", "--json"});
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("\"date\": \"2026-12-20\",\n      \"weekday\": \"Sun\",\n      \"last_day\": \"2027-01-06\",\n"
-                         "      \"days\": 18,\n      \"name\": \"Holiday season\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "\"date\": \"2026-12-20\",\n      \"weekday\": \"Sun\",\n      \"last_day\": \"2027-01-06\",\n"
+            "      \"days\": 18,\n      \"name\": \"Holiday season\""),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("\"date\": \"2026-12-25\",\n          \"target\": {\n            \"number\": 4,\n"
                          "            \"name\": \"WELCOME\""),
@@ -224,10 +228,10 @@ TEST(Calendar, TheGridMarksTheDaysOfSeasons) {
     EXPECT_TRUE(shown(20, cyan, 20));     // Sunday, December 20
     EXPECT_TRUE(shown(25, reverse, 25));  // Christmas
     EXPECT_TRUE(shown(26, cyan, 26));
-    EXPECT_FALSE(shown(26, cyan, 19));    // the day before
-    EXPECT_TRUE(shown(7, cyan, 2));       // Friday, January 2: last year's season
-    EXPECT_TRUE(shown(4, cyan, 6));       // its last day
-    EXPECT_FALSE(shown(5, cyan, 7));      // the day after
+    EXPECT_FALSE(shown(26, cyan, 19));     // the day before
+    EXPECT_TRUE(shown(7, cyan, 2));        // Friday, January 2: last year's season
+    EXPECT_TRUE(shown(4, cyan, 6));        // its last day
+    EXPECT_FALSE(shown(5, cyan, 7));       // the day after
     EXPECT_TRUE(shown(5, underline, 18));  // a season that is off
     EXPECT_TRUE(shown(7, underline, 20));
     EXPECT_FALSE(shown(8, underline, 21));

@@ -130,7 +130,8 @@ TEST(DryRun, JsonAndBadDates) {
 // dry run says which holiday is a season and what came before the one left out.
 TEST(DryRun, SaysWhichHolidayIsASeasonAndWhatCameBeforeIt) {
     testing::WorkDir w;
-    for (const char* name : {"SEASON.BBS", "WEEK.BBS", "XMAS.BBS", "SANTA.BBS", "A.BBS"}) w.Screen(name, "\r\nart\r\n");
+    for (const char* name : {"SEASON.BBS", "WEEK.BBS", "XMAS.BBS", "SANTA.BBS", "A.BBS"})
+        w.Screen(name, "\r\nart\r\n");
     w.settings.graphic_support = 0;
     w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
     w.targets[1] = MakeTarget("WELCOME", 1, 1, 1, 0, {"A.BBS"});
@@ -141,23 +142,29 @@ TEST(DryRun, SaysWhichHolidayIsASeasonAndWhatCameBeforeIt) {
                            MakeHoliday("Santa", "SANTA.BBS", kConstant, 12, 25)});
     w.WriteDataFiles();
     std::ostringstream text, json;
-    EXPECT_EQ(RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run"}), text, Date{2026, 12, 25}, w.path()), 0);
+    EXPECT_EQ(RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run"}), text, Date{2026, 12, 25},
+                        w.path()),
+              0);
     const std::string out = text.str();
     for (const char* says : {
-             "Holiday Holiday season (SEASON.BBS), a season from 2026-12-01 to 2026-12-31: no target is left for it: "
+             "Holiday Holiday season (SEASON.BBS), a season from 2026-12-01 to 2026-12-31: no target is left "
+             "for it: "
              "Santa, Christmas Day and Christmas week (a season) came first\n",
              "Holiday Christmas week (WEEK.BBS), a season from 2026-12-19 to 2026-12-25: to target 3 BYE\n",
              "Holiday Christmas Day (XMAS.BBS): to target 2 WELCOME\n",
-             "Target 3 BYE: season Christmas week (WEEK.BBS, 2026-12-19 to 2026-12-25): flagged for holidays, 2 of "
+             "Target 3 BYE: season Christmas week (WEEK.BBS, 2026-12-19 to 2026-12-25): flagged for "
+             "holidays, 2 of "
              "today's 4 left when its turn came\n",
              "Target 1 LOGON: holiday Santa (SANTA.BBS): flagged for holidays",
          })
         EXPECT_NE(out.find(says), std::string::npos) << says << "\n" << out;
-    RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run", "--json"}), json, Date{2026, 12, 25}, w.path());
-    EXPECT_NE(json.str().find("\"name\": \"Holiday season\",\n      \"screen\": \"SEASON.BBS\",\n      \"first_day\": "
-                              "\"2026-12-01\",\n      \"last_day\": \"2026-12-31\",\n      \"days\": 31,\n      "
-                              "\"target\": null,\n      \"came_first\": [\n        \"Santa\",\n        \"Christmas "
-                              "Day\",\n        \"Christmas week\"\n      ]"),
+    RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run", "--json"}), json, Date{2026, 12, 25},
+              w.path());
+    EXPECT_NE(json.str().find(
+                  "\"name\": \"Holiday season\",\n      \"screen\": \"SEASON.BBS\",\n      \"first_day\": "
+                  "\"2026-12-01\",\n      \"last_day\": \"2026-12-31\",\n      \"days\": 31,\n      "
+                  "\"target\": null,\n      \"came_first\": [\n        \"Santa\",\n        \"Christmas "
+                  "Day\",\n        \"Christmas week\"\n      ]"),
               std::string::npos)
         << json.str();
 }
@@ -340,14 +347,17 @@ TEST(Check, SeasonsOnEachOfTheirNights) {
     w.WriteDataFiles();
     CheckResult r = Check(w);
     EXPECT_EQ(r.status, 1) << r.out;
-    EXPECT_NE(r.out.find("LOST.BBS (holiday Lost season for target 1 LOGON) is not in screens/: the target keeps its "
-                         "current screen. (first on 2027-03-01, 10 nights)"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "LOST.BBS (holiday Lost season for target 1 LOGON) is not in screens/: the target keeps its "
+            "current screen. (first on 2027-03-01, 10 nights)"),
+        std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("goes to no target"), std::string::npos);
-    EXPECT_NE(r.out.find("Note: Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
-                         "2026-12-20 to 2027-12-19"),
-              std::string::npos);
+    EXPECT_NE(
+        r.out.find("Note: Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
+                   "2026-12-20 to 2027-12-19"),
+        std::string::npos);
     EXPECT_EQ(r.out.find("Season Holiday season"), std::string::npos);
     EXPECT_NE(r.out.find("1 problem."), std::string::npos);
 
