@@ -114,11 +114,17 @@ HolidayRecord ParseHoliday(const fs::path& file, int number, const std::string& 
     if (when.size() == 1 && (when[0] == "movable" || when[0] == "code")) {
         if ((when[0] == "code") != coded) Fail(file, number, "only a code holiday's title starts with a code");
         h.screen_type = kInternal;
-    } else if (when.size() == 2 && IndexOf(kMonths, when[0]) >= 0) {
+    } else if ((when.size() == 2 || (when.size() == 5 && when[2] == "for" && when[4] == "days")) &&
+               IndexOf(kMonths, when[0]) >= 0) {
         h.screen_type = kConstant;
         h.month = static_cast<std::int16_t>(IndexOf(kMonths, when[0]) + 1);
         h.day = static_cast<std::int16_t>(std::stoi(when[1]));
         if (h.day < 1 || h.day > DaysInMonth(2000, h.month)) Fail(file, number, "no such day");
+        if (when.size() == 5) {  // a season: its length in days lives in the Week word
+            const int days = std::stoi(when[3]);
+            if (days < 2 || days > kMaxSeasonDays) Fail(file, number, "a season lasts 2 to 365 days");
+            h.week = static_cast<std::int16_t>(days);
+        }
     } else if (when.size() == 4 && IndexOf(kWeeks, when[0]) >= 0 && IndexOf(kWeekdays, when[1]) >= 0 &&
                when[2] == "of" && IndexOf(kMonths, when[3]) >= 0) {
         h.screen_type = kVariable;

@@ -8,12 +8,15 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <tuple>
+#include <variant>
 
 #include "common/cp437.h"
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/screen_picture.h"
+#include "swapper/reports/season_text.h"
 #include "swapper/run/choose_screens.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
@@ -44,35 +47,142 @@ std::string UndatedReason(int year, const HolidayRecord& record) {
     }
 }
 
-// Hands the day's holidays out as a run of that day does, with the run's own functions: the
-// targets' rotations run on a copy and are thrown away. `of_day` holds the day's entries in dated
-// order, so its "on" entries are today's list of that day.
-void HandOut(MonthDay day, const std::vector<DatedHoliday>& dated, const Targets& targets,
-             const std::vector<CalendarEntry*>& of_day) {
-    std::vector<CalendarEntry*> on;
-    for (CalendarEntry* e : of_day)
-        if (e->on) on.push_back(e);
+// A dated holiday as the dated lists of its days hold it: its record and first day.
+using HolidayKey = std::tuple<int, int, int, int>;
+HolidayKey KeyOf(const DatedHoliday& d) {
+    return {d.record_number, d.year, d.month, d.day};
+}
+
+long DayNumber(const Date& d) {
+    return (d.year * 100L + d.month) * 100L + d.day;
+}
+
+Date NextDay(Date d) {
+    if (++d.day > DaysInMonth(d.year, d.month)) {
+        d.day = 1;
+        if (++d.month > 12) {
+            d.month = 1;
+            ++d.year;
+        }
+    }
+    return d;
+}
+
+// What one holiday got on `day`.
+void Record(CalendarEntry& e, Date day, int target, const std::string& target_name, std::string not_shown,
+            std::string run_fails) {
+    if (e.days == 1) {
+        e.target = target;
+        e.target_name = target_name;
+        e.not_shown = std::move(not_shown);
+        e.run_fails = std::move(run_fails);
+        return;
+    }
+    e.season_days.push_back({day, target, target_name, std::move(not_shown), std::move(run_fails)});
+}
+
+// The holidays of the days the calendar hands out, each year's dated once.
+class DayLists {
+  public:
+    DayLists(int year, DatedLists lists) { years_.emplace(year, std::move(lists)); }
+    // Throws the failure of dating the year.
+    const DatedLists& Of(int year, const std::vector<HolidayRecord>& holidays) {
+        auto it = years_.find(year);
+        if (it == years_.end()) {
+            try {
+                it = years_.emplace(year, DateHolidays(year, holidays)).first;
+            } catch (const Failure& f) {
+                it = years_.emplace(year, f).first;
+            }
+        }
+        if (const Failure* f = std::get_if<Failure>(&it->second)) throw *f;
+        return std::get<DatedLists>(it->second);
+    }
+
+  private:
+    std::map<int, std::variant<DatedLists, Failure>> years_;
+};
+
+// Hands the holidays of `day` out as a run of that day does, with the run's own functions: the
+// targets' rotations run on a copy and are thrown away. `listed` holds the day's one-day entries,
+// `seasons` the seasons that are on and last over it; `by_key` finds a listed holiday in the
+// day's list.
+void HandOut(Date day, DayLists& lists, const std::vector<HolidayRecord>& holidays, const Targets& targets,
+             const std::vector<CalendarEntry*>& listed, const std::vector<CalendarEntry*>& seasons,
+             const std::map<HolidayKey, CalendarEntry*>& by_key) {
     try {
+        std::vector<TodayHoliday> today;
+        for (DatedHoliday& h : HolidaysOn(lists.Of(day.year, holidays).dated, day.month, day.day))
+            today.push_back({std::move(h), 0});
+        TodayList titles;
+        for (const TodayHoliday& h : today) titles.push_back(h.holiday.screen_title);
         Targets copy = targets;
         RandomSequence random(day.month);
-        const Choices choices = ChooseScreens(copy, CollectToday(dated, day.month, day.day), random);
+        const Choices choices = ChooseScreens(copy, titles, random);
         bool any_flagged = false;
         for (std::size_t t = 0; t < targets.size(); ++t) {
             any_flagged = any_flagged || (targets[t].on_off == 1 && targets[t].flagged == 1);
-            if (choices[t].kind != Choice::Kind::kHoliday) continue;
-            // The day's "on" entries are today's list in the same order, so the run's index holds.
-            CalendarEntry* e = on.at(choices[t].holiday);
-            e->target = static_cast<int>(t) + 1;
-            e->target_name = Trim(targets[t].target_name);
+            if (choices[t].kind == Choice::Kind::kHoliday)
+                today[choices[t].holiday].target = static_cast<int>(t) + 1;
         }
-        for (CalendarEntry* e : on)
-            if (e->target == 0)
-                e->not_shown = any_flagged ? "more holidays on this day than active targets flagged for holidays"
-                                           : "no active target is flagged for holidays";
+        for (std::size_t k = 0; k < today.size(); ++k) {
+            auto found = by_key.find(KeyOf(today[k].holiday));
+            if (found == by_key.end()) continue;  // a season of a year the calendar does not list
+            const int t = today[k].target;
+            std::string why;
+            if (t == 0)
+                why = !any_flagged ? "no active target is flagged for holidays"
+                      : today[k].holiday.days > 1
+                          ? CameFirst(today, k) + " came first"
+                          : "more holidays on this day than active targets flagged for holidays";
+            Record(*found->second, day, t,
+                   t == 0 ? "" : Trim(targets[static_cast<std::size_t>(t - 1)].target_name), std::move(why),
+                   "");
+        }
     } catch (const Failure& f) {
+        std::size_t one_day_on = 0;
+        for (const CalendarEntry* e : listed) one_day_on += e->on ? 1 : 0;
         std::string why = "the run of this day stops with Error " + std::to_string(f.number());
-        if (on.size() > kMaxToday) why += ": more than ten holidays on this day";
-        for (CalendarEntry* e : of_day) e->run_fails = why;
+        if (one_day_on > kMaxToday) why += ": more than ten holidays on this day";
+        for (CalendarEntry* e : listed) Record(*e, day, 0, "", "", why);
+        for (CalendarEntry* e : seasons) Record(*e, day, 0, "", "", why);
+    }
+}
+
+// Hands out every day of the year that a listed holiday falls on, and the days of its seasons in
+// the year after.
+void HandOutTheYear(CalendarReport& report, DayLists& lists, const std::vector<HolidayRecord>& holidays,
+                    const Targets& targets) {
+    std::map<HolidayKey, CalendarEntry*> by_key;
+    std::map<long, std::pair<Date, std::vector<CalendarEntry*>>> listed, seasons;
+    for (std::vector<CalendarEntry>* list : {&report.entries, &report.carried}) {
+        for (CalendarEntry& e : *list) {
+            by_key[{e.record_number, e.date.year, e.date.month, e.date.day}] = &e;
+            if (e.days == 1) {
+                listed[DayNumber(e.date)].first = e.date;
+                listed[DayNumber(e.date)].second.push_back(&e);
+                continue;
+            }
+            if (!e.on) continue;
+            // A season begun the year before is handed out only on its days of this year.
+            for (Date d = e.date.year < report.year ? Date{report.year, 1, 1} : e.date;
+                 DayNumber(d) <= DayNumber(e.last); d = NextDay(d)) {
+                seasons[DayNumber(d)].first = d;
+                seasons[DayNumber(d)].second.push_back(&e);
+            }
+        }
+    }
+    std::set<long> days;
+    for (const auto& [number, of_day] : listed)
+        for (const CalendarEntry* e : of_day.second) days.insert(e->on ? number : 0);
+    for (const auto& [number, of_day] : seasons) days.insert(number);
+    days.erase(0);
+    for (long number : days) {
+        const auto l = listed.find(number), s = seasons.find(number);
+        const Date day = l != listed.end() ? l->second.first : s->second.first;
+        HandOut(day, lists, holidays, targets,
+                l != listed.end() ? l->second.second : std::vector<CalendarEntry*>{},
+                s != seasons.end() ? s->second.second : std::vector<CalendarEntry*>{}, by_key);
     }
 }
 
@@ -93,6 +203,7 @@ std::string Padded(std::string_view cp437, std::size_t width) { return Utf8(PadR
 std::string TargetText(const CalendarEntry& e) {
     if (!e.run_fails.empty()) return e.run_fails;
     if (!e.on) return "off";
+    if (e.days > 1) return "season of " + std::to_string(e.days) + " days";  // its days follow
     if (e.target == 0) return "not shown: " + e.not_shown;
     const std::string name = e.target_name.empty() ? "(no name)" : Utf8(e.target_name);
     return "to " + name + " (target " + std::to_string(e.target) + ")";
@@ -121,6 +232,65 @@ void PrintWrapped(std::ostream& out, std::string_view text, std::size_t indent) 
     for (const std::string& line : WrapLine(text, indent)) out << line << '\n';
 }
 
+const char* WeekdayOf(const Date& d) {
+    return kWeekdays[static_cast<std::size_t>(DayOfWeek(d.year, d.month, d.day) - 1)];
+}
+
+// A season's last day and what its days get, grouped, below its line.
+void PrintSeasonLines(const CalendarEntry& e, int year, std::ostream& out, bool terminal) {
+    if (e.days == 1) return;
+    struct Group {
+        std::string head;  // "to LOGON (target 1)", "not shown", ""
+        std::string why;
+        std::vector<Date> days;
+    };
+    std::vector<Group> groups;
+    for (const SeasonDay& d : e.season_days) {
+        Group g;
+        if (!d.run_fails.empty()) {
+            g.why = d.run_fails;
+        } else if (d.target != 0) {
+            g.head = "to " + (d.target_name.empty() ? std::string("(no name)") : Utf8(d.target_name)) +
+                     " (target " + std::to_string(d.target) + ")";
+        } else {
+            g.head = "not shown";
+            g.why = Utf8(d.not_shown);
+        }
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [&g](const Group& o) { return o.head == g.head && o.why == g.why; });
+        if (same == groups.end()) same = groups.insert(groups.end(), std::move(g));
+        same->days.push_back(d.date);
+    }
+    std::vector<std::string> lines = {"last day " + DateText(e.last) + " " + WeekdayOf(e.last)};
+    for (const Group& g : groups) {
+        std::string days;
+        if (g.days.size() == e.season_days.size()) {
+            // A season begun the year before is handed out on its days of this year only.
+            const std::string in = e.date.year == year ? "" : " in " + std::to_string(year);
+            days = g.why.empty() ? "on each of its days" + in : "on any of its days" + in + ":";
+        } else if (g.why.empty()) {
+            days = "on " + std::to_string(g.days.size()) + (g.days.size() == 1 ? " day" : " days");
+        } else {
+            for (std::size_t i = 0; i < g.days.size(); ++i) {
+                const Date& d = g.days[i];
+                char text[8];
+                std::snprintf(text, sizeof text, "%02d-%02d", d.month, d.day);
+                days += std::string(i == 0 ? "on " : ", ") + (d.year == year ? text : DateText(d));
+            }
+            days += ":";
+        }
+        lines.push_back((g.head.empty() ? "" : g.head + " ") + days + (g.why.empty() ? "" : " " + g.why));
+    }
+    for (const std::string& text : lines)
+        for (const std::string& line : WrapLine(std::string(18, ' ') + text, 20)) {
+            if (terminal && !e.on) {
+                out << "\x1b[2m" << line << "\x1b[0m\n";
+            } else {
+                out << line << '\n';
+            }
+        }
+}
+
 }  // namespace
 
 CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
@@ -132,16 +302,25 @@ CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
     const std::vector<HolidayRecord>& holidays = *files.holidays;
     const DatedLists lists = DateHolidays(year, holidays);
     std::set<int> dated_records;
+    auto entry = [](const DatedHoliday& d) {
+        CalendarEntry e;
+        e.date = {d.year, d.month, d.day};
+        e.last = LastDay(d);
+        e.days = d.days;
+        e.holiday_name = Trim(d.holiday_name);
+        e.screen_title = Trim(d.screen_title);
+        e.on = d.on_off == 0;
+        e.record_number = d.record_number;
+        return e;
+    };
     for (const DatedHoliday& d : lists.dated) {
+        if (d.carried_over) {  // listed in the year it begins in
+            report.carried.push_back(entry(d));
+            continue;
+        }
         dated_records.insert(d.record_number);
         if (IsRealDay(year, d.month, d.day)) {
-            CalendarEntry e;
-            e.date = {year, d.month, d.day};
-            e.holiday_name = Trim(d.holiday_name);
-            e.screen_title = Trim(d.screen_title);
-            e.on = d.on_off == 0;
-            e.record_number = d.record_number;
-            report.entries.push_back(std::move(e));
+            report.entries.push_back(entry(d));
             continue;
         }
         UndatedHoliday u{Trim(d.holiday_name), Trim(d.screen_title), d.on_off == 0, d.record_number, ""};
@@ -155,6 +334,14 @@ CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
     for (std::size_t i = 0; i < holidays.size(); ++i) {
         const HolidayRecord& r = holidays[i];
         const int number = static_cast<int>(i) + 1;
+        // A Week word that makes no season is seen here, before a board relies on it.
+        if (r.screen_type == kConstant && r.week >= 2 && LastingDays(r, number) == 1)
+            report.notes.push_back("Holiday " + Trim(r.holiday_name) + " (" + Trim(r.screen_title) +
+                                   ", record " + std::to_string(number) + ") has the Week word " +
+                                   std::to_string(r.week) +
+                                   (number == 1 ? ", which record 1 (the record count) does not read"
+                                                : ", which is no length of 2 to 365 days") +
+                                   ": it is dated on one day.");
         if (dated_records.count(number) != 0) continue;
         if (Trim(r.holiday_name).empty() && Trim(r.screen_title).empty()) continue;  // an unused record
         report.undated.push_back(
@@ -164,15 +351,8 @@ CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
     std::stable_sort(report.entries.begin(), report.entries.end(), [](const CalendarEntry& a, const CalendarEntry& b) {
         return a.date.month != b.date.month ? a.date.month < b.date.month : a.date.day < b.date.day;
     });
-    for (std::size_t i = 0; i < report.entries.size();) {
-        std::size_t end = i;
-        std::vector<CalendarEntry*> of_day;
-        while (end < report.entries.size() && report.entries[end].date == report.entries[i].date)
-            of_day.push_back(&report.entries[end++]);
-        HandOut({report.entries[i].date.month, report.entries[i].date.day}, lists.dated,
-                files.targets.targets, of_day);
-        i = end;
-    }
+    DayLists day_lists(year, lists);
+    HandOutTheYear(report, day_lists, holidays, files.targets.targets);
     return report;
 }
 
@@ -228,8 +408,9 @@ void RenderCalendar(CalendarReport& report, const WorkingFiles& files, const std
     }
 }
 
-std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked, const std::vector<MonthDay>& off,
-                                   bool terminal) {
+std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked,
+                                   const std::vector<MonthDay>& off, bool terminal,
+                                   const std::vector<MonthDay>& seasons) {
     static constexpr std::array<const char*, 7> kLabels = {"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
     auto has = [](const std::vector<MonthDay>& days, int m, int d) {
         return std::find(days.begin(), days.end(), MonthDay{m, d}) != days.end();
@@ -260,6 +441,8 @@ std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked
                     row += ' ';
                     if (terminal && has(marked, m, day)) {
                         row += std::string("\x1b[7m") + cell + "\x1b[0m";
+                    } else if (terminal && has(seasons, m, day)) {
+                        row += std::string("\x1b[36m") + cell + "\x1b[0m";
                     } else if (terminal && has(off, m, day)) {
                         row += std::string("\x1b[4m") + cell + "\x1b[0m";
                     } else {
@@ -275,10 +458,14 @@ std::vector<std::string> MonthGrid(int year, const std::vector<MonthDay>& marked
 
 void PrintCalendar(const CalendarReport& report, std::ostream& out, bool terminal) {
     if (terminal) {
-        std::vector<MonthDay> on, off;
-        for (const CalendarEntry& e : report.entries) (e.on ? on : off).push_back({e.date.month, e.date.day});
-        for (const std::string& line : MonthGrid(report.year, on, off, true)) out << line << '\n';
-        out << "(reverse: a holiday that is on; underlined: only holidays that are off)\n\n";
+        std::vector<MonthDay> on, off, seasons;
+        for (const std::vector<CalendarEntry>* list : {&report.entries, &report.carried})
+            for (const CalendarEntry& e : *list)
+                for (Date d = e.date; DayNumber(d) <= DayNumber(e.last); d = NextDay(d))
+                    if (d.year == report.year)
+                        (!e.on ? off : e.days > 1 ? seasons : on).push_back({d.month, d.day});
+        for (const std::string& line : MonthGrid(report.year, on, off, true, seasons)) out << line << '\n';
+        out << "(reverse: a holiday that is on; cyan: a season; underlined: only holidays off)\n\n";
     }
     out << "Holidays of " << report.year << "\n";
     if (report.entries.empty()) out << "  none\n";
@@ -289,6 +476,16 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
             } else {
                 out << line << '\n';
             }
+        }
+        PrintSeasonLines(e, report.year, out, terminal);
+    }
+    if (!report.carried.empty()) {
+        out << "Begun in " << report.year - 1 << ", lasting into " << report.year << ":\n";
+        for (const CalendarEntry& e : report.carried) {
+            out << "  " << Utf8(e.holiday_name) << " (" << Utf8(e.screen_title) << ", record "
+                << e.record_number << (e.on ? "" : ", off") << "): " << DateText(e.date) << " to "
+                << DateText(e.last) << '\n';
+            PrintSeasonLines(e, report.year, out, terminal);
         }
     }
     if (!report.undated.empty()) {
@@ -322,6 +519,28 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
     for (const std::string& note : report.notes) PrintWrapped(out, Utf8(note), 2);
 }
 
+namespace {
+
+// A season's days in this year and the next, with what each gets.
+void SeasonDaysJson(JsonWriter& json, const CalendarEntry& e) {
+    if (e.days == 1) return;
+    json.Key("by_day").BeginArray();
+    for (const SeasonDay& d : e.season_days) {
+        json.BeginObject().Key("date").Utf8String(DateText(d.date)).Key("target");
+        if (d.target == 0) {
+            json.Null();
+        } else {
+            json.BeginObject().Member("number", d.target).Member("name", d.target_name).EndObject();
+        }
+        if (!d.not_shown.empty()) json.Member("not_shown", d.not_shown);
+        if (!d.run_fails.empty()) json.Member("run_fails", d.run_fails);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
 std::string CalendarJson(const CalendarReport& report) {
     JsonWriter json;
     json.BeginObject().Member("year", report.year).Member("bbs_type", report.bbs_type);
@@ -330,7 +549,11 @@ std::string CalendarJson(const CalendarReport& report) {
         json.BeginObject()
             .Key("date")
             .Utf8String(DateText(e.date))
-            .Member("weekday", kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)])
+            .Member("weekday",
+                    kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)])
+            .Key("last_day")
+            .Utf8String(DateText(e.last))
+            .Member("days", e.days)
             .Member("name", e.holiday_name)
             .Member("screen", e.screen_title)
             .MemberBool("on", e.on)
@@ -343,6 +566,23 @@ std::string CalendarJson(const CalendarReport& report) {
         }
         if (!e.not_shown.empty()) json.Member("not_shown", e.not_shown);
         if (!e.run_fails.empty()) json.Member("run_fails", e.run_fails);
+        SeasonDaysJson(json, e);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.Key("carried_over").BeginArray();
+    for (const CalendarEntry& e : report.carried) {
+        json.BeginObject()
+            .Key("date")
+            .Utf8String(DateText(e.date))
+            .Key("last_day")
+            .Utf8String(DateText(e.last))
+            .Member("days", e.days)
+            .Member("name", e.holiday_name)
+            .Member("screen", e.screen_title)
+            .MemberBool("on", e.on)
+            .Member("record", e.record_number);
+        SeasonDaysJson(json, e);
         json.EndObject();
     }
     json.EndArray();

@@ -14,6 +14,7 @@
 #include "swapper/reports/json_writer.h"
 #include "swapper/run/run.h"
 #include "swapper/reports/screen_picture.h"
+#include "swapper/reports/season_text.h"
 
 namespace orb::swapper {
 namespace {
@@ -50,7 +51,8 @@ std::string WhyText(const Plan& plan, const TargetPlan& t) {
     if (t.name.empty()) return "on, but without a file name: nothing is done";
     if (c.kind == Choice::Kind::kHoliday) {
         const DatedHoliday& h = plan.today_holidays[c.holiday].holiday;
-        return "holiday " + HolidayName(h) + " (" + Trim(h.screen_title) + "): flagged for holidays, " +
+        return (h.days > 1 ? "season " : "holiday ") + HolidayName(h) + " (" + Trim(h.screen_title) +
+               (h.days > 1 ? ", " + SeasonSpan(h) : "") + "): flagged for holidays, " +
                std::to_string(c.holidays_left) + " of today's " + std::to_string(plan.today_holidays.size()) +
                " left when its turn came";
     }
@@ -227,12 +229,18 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
     }
     if (plan.holidays_read) {
         if (plan.today_holidays.empty()) line("No holiday on this day.");
-        for (const TodayHoliday& h : plan.today_holidays)
-            line("Holiday " + Printable(HolidayName(h.holiday)) + " (" + Printable(Trim(h.holiday.screen_title)) +
-                 "): " +
-                 (h.target == 0 ? std::string("no target is left for it")
-                                : "to target " + std::to_string(h.target) + " " +
-                                      Printable(plan.targets[static_cast<std::size_t>(h.target - 1)].name)));
+        for (std::size_t k = 0; k < plan.today_holidays.size(); ++k) {
+            const TodayHoliday& h = plan.today_holidays[k];
+            const bool season = h.holiday.days > 1;
+            const std::string first = season ? CameFirst(plan.today_holidays, k) : "";
+            line("Holiday " + Printable(HolidayName(h.holiday)) + " (" +
+                 Printable(Trim(h.holiday.screen_title)) +
+                 (season ? "), a season from " + SeasonSpan(h.holiday) : ")") + ": " +
+                 (h.target != 0 ? "to target " + std::to_string(h.target) + " " +
+                                      Printable(plan.targets[static_cast<std::size_t>(h.target - 1)].name)
+                  : first.empty() ? std::string("no target is left for it")
+                                  : "no target is left for it: " + Printable(first) + " came first"));
+        }
     }
     const SwapSettings& settings = plan.settings;
     for (const TargetPlan& t : plan.targets) {
@@ -311,10 +319,24 @@ std::string DryRunJson(const DryRunReport& report) {
     }
     json.MemberBool("nothing_to_do", plan.nothing_to_do).Member("bbs_type", plan.settings.bbs_type);
     json.Key("holidays").BeginArray();
-    for (const TodayHoliday& h : plan.today_holidays) {
+    for (std::size_t k = 0; k < plan.today_holidays.size(); ++k) {
+        const TodayHoliday& h = plan.today_holidays[k];
         json.BeginObject().Member("name", Trim(h.holiday.holiday_name)).Member("screen", Trim(h.holiday.screen_title));
+        json.Key("first_day")
+            .Utf8String(DateText({h.holiday.year, h.holiday.month, h.holiday.day}))
+            .Key("last_day")
+            .Utf8String(DateText(LastDay(h.holiday)))
+            .Member("days", h.holiday.days);
         json.Key("target");
         h.target == 0 ? json.Null() : json.Number(h.target);
+        // A season left without a target: the holidays that took the targets before it.
+        if (h.target == 0 && h.holiday.days > 1) {
+            json.Key("came_first").BeginArray();
+            for (std::size_t j = plan.today_holidays.size(); j-- > k + 1;)
+                if (plan.today_holidays[j].target != 0)
+                    json.String(HolidayName(plan.today_holidays[j].holiday));
+            json.EndArray();
+        }
         json.EndObject();
     }
     json.EndArray().Key("targets").BeginArray();

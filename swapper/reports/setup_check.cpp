@@ -200,9 +200,10 @@ void CheckTypes(const WorkingFiles& in, Findings& found) {
 }
 
 // What one planned night meets; `where` is WhereScreensAre. `with_header` gets the titles the
-// night installs with a clear-screen line.
+// night installs with a clear-screen line, `seasons_shown` the season records on the night, true
+// once one went to a target.
 void CheckNight(const Plan& plan, const std::string& where, Findings& found,
-                std::set<std::string>& with_header) {
+                std::set<std::string>& with_header, std::map<int, bool>& seasons_shown) {
     const Date night = plan.today;
     if (plan.failure) {
         const std::string text = FailureText(*plan.failure);
@@ -215,12 +216,18 @@ void CheckNight(const Plan& plan, const std::string& where, Findings& found,
                   night);
         return;
     }
-    for (const TodayHoliday& h : plan.today_holidays)
+    for (const TodayHoliday& h : plan.today_holidays) {
+        // A season gives way to the one-day holidays of its days: only one never shown is told.
+        if (h.holiday.days > 1) {
+            seasons_shown[h.holiday.record_number] |= h.target != 0;
+            continue;
+        }
         if (h.target == 0)
             found.Add("holiday_unshown",
                       "Holiday " + Printable(HolidayName(h.holiday)) + " (" + Printable(Trim(h.holiday.screen_title)) +
                           ") goes to no target: more holidays than targets flagged for them.",
                       "flag another active target for holidays, or turn one of that day's holidays off", night);
+    }
     for (const TargetPlan& t : plan.targets) {
         for (const std::string& note : t.lookup.notes)
             found.Add("screen_unusable", note + " (" + NamedBy(plan, t) + ")",
@@ -283,7 +290,8 @@ std::set<int> RecordsDatedBetween(const std::vector<HolidayRecord>& holidays, Da
     for (int year = from.year; year <= end.year && year <= kLastCalendarYear; ++year) {
         try {
             for (const DatedHoliday& h : DateHolidays(year, holidays).dated)
-                if (const Date day{year, h.month, h.day}; !Before(day, from) && Before(day, end))
+                if (const Date first{h.year, h.month, h.day}; IsRealDay(first.year, first.month, first.day) &&
+                                                              !Before(LastDay(h), from) && Before(first, end))
                     records.insert(h.record_number);
         } catch (const Failure&) {
         }
@@ -309,6 +317,7 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
     std::set<std::string> with_header;
     std::set<int> undatable_years;
     std::set<int> dated_in_nights;  // the holiday records that fall on a night planned
+    std::map<int, bool> seasons_shown;
     for (Date night = report.from; Before(night, end); night = NextDay(night)) {
         report.until = night;
         ++report.nights;
@@ -316,7 +325,7 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
             // A year whose holidays cannot be dated stops each of its runs alike: said once.
             try {
                 for (const DatedHoliday& h : planner.Dated(night.year).dated)
-                    if (h.month == night.month && h.day == night.day) dated_in_nights.insert(h.record_number);
+                    if (FallsOn(h, night.month, night.day)) dated_in_nights.insert(h.record_number);
             } catch (const Failure& f) {
                 if (undatable_years.insert(night.year).second)
                     found.Add("holiday_table",
@@ -327,7 +336,7 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
             }
         }
         const Plan plan = planner.PlanDay(night, random, PlanOptions{.locate_random_options = true});
-        CheckNight(plan, where, found, with_header);
+        CheckNight(plan, where, found, with_header, seasons_shown);
         planner.CarryForward(plan);
     }
 
@@ -354,6 +363,18 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
                               ", nor in the twelve months after.",
                           "check its date and screen type in orbcfg (orbent --calendar shows the year)");
         }
+    }
+
+    for (const auto& [record, shown] : seasons_shown) {
+        if (shown) continue;
+        const HolidayRecord& h = (*in.holidays)[static_cast<std::size_t>(record - 1)];
+        report.notes.push_back(
+            {"season_unshown",
+             "Season " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
+                 ", record " + std::to_string(record) + ") is shown on none of its days from " +
+                 DateText(report.from) + " to " + DateText(report.until) +
+                 ": holidays handed out before it take every target flagged for them.",
+             "flag another active target for holidays, if the season should show", std::nullopt, 0});
     }
 
     if (Trim(in.settings.codes.cls).empty()) return;
@@ -429,8 +450,13 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
 void PrintCheck(const CheckReport& report, std::ostream& out) {
     out << "Check of the nights from " << DateText(report.from) << " to " << DateText(report.until) << " ("
         << report.nights << " planned): nothing is changed.\n";
+    auto notes = [&] {
+        for (const CheckProblem& n : report.notes)
+            out << "Note: " << Cp437ToUtf8(n.what) << "\n  what to do: " << Cp437ToUtf8(n.fix) << '\n';
+    };
     if (report.problems.empty()) {
         out << "No problems found.\n";
+        notes();
         return;
     }
     for (const CheckProblem& p : report.problems) {
@@ -440,6 +466,7 @@ void PrintCheck(const CheckReport& report, std::ostream& out) {
                 << (p.nights > 1 ? ", " + std::to_string(p.nights) + " nights" : "") << ")";
         out << "\n  what to do: " << Cp437ToUtf8(p.fix) << '\n';
     }
+    notes();
     out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
 }
 
@@ -458,6 +485,9 @@ std::string CheckJson(const CheckReport& report) {
         if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
         json.EndObject();
     }
+    json.EndArray().Key("notes").BeginArray();
+    for (const CheckProblem& n : report.notes)
+        json.BeginObject().Member("kind", n.kind).Member("what", n.what).Member("fix", n.fix).EndObject();
     json.EndArray().EndObject();
     return json.Finish();
 }

@@ -28,6 +28,9 @@ struct CheckReport {
     Date until;       // the last night planned
     int nights = 0;   // nights planned
     std::vector<CheckProblem> problems;
+    // What is worth knowing but does not make the exit status 1: a season that the nights never
+    // show, one-day holidays taking its targets on each of its days.
+    std::vector<CheckProblem> notes;
 };
 
 // The check of the working directory `dir` (the process's own when empty) for the twelve months
@@ -37,7 +40,8 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from);
 void PrintCheck(const CheckReport& report, std::ostream& out);
 std::string CheckJson(const CheckReport& report);
 
-// The whole option: exit status 0 when nothing was found, 1 when problems are listed.
+// The whole option: exit status 0 when nothing was found, 1 when problems are listed (notes alone
+// leave it 0).
 int RunCheck(const CommandLine& command, std::ostream& out, Date today, const std::filesystem::path& dir = {});
 
 }  // namespace orb::swapper

@@ -28,7 +28,7 @@ std::map<std::string, std::vector<MonthDay>> DatesIn(int year, const std::vector
 
 TEST(StarterKit, TheFourteenMovableFeastsComeFirstInTheTablesColumnOrder) {
     std::vector<HolidayRecord> holidays = StarterDatabase();
-    ASSERT_EQ(holidays.size(), 27u);
+    ASSERT_EQ(holidays.size(), 30u);
     EXPECT_EQ(holidays[0].screen_type, kInternal);  // its Month word is the count
     std::vector<std::string> queued;
     for (const DatedHoliday& d : DateHolidays(1996, holidays).queue) queued.push_back(Trim(d.holiday_name));
@@ -70,6 +70,35 @@ TEST(StarterKit, EveryHolidayDatesAsItsNameSays) {
          {std::pair{1996, y1996}, std::pair{1999, y1999}, std::pair{2026, y2026}}) {
         std::map<std::string, Dates> dates = DatesIn(year, holidays);
         for (const auto& [name, want] : expected) EXPECT_EQ(dates[name], want) << name << " " << year;
+    }
+}
+
+// The seasons come last, switched on, their lengths read from the table into the Week word; the
+// Holiday season lasts into the next year.
+TEST(StarterKit, SeasonsAndTheirLengths) {
+    const std::vector<HolidayRecord> holidays = StarterDatabase();
+    struct Season {
+        std::string name;
+        MonthDay first;
+        int days;
+        Date last;
+    };
+    std::vector<Season> seasons;
+    for (const DatedHoliday& d : DateHolidays(2026, holidays).dated)
+        if (d.days > 1 && !d.carried_over)
+            seasons.push_back({Trim(d.holiday_name), {d.month, d.day}, d.days, LastDay(d)});
+    ASSERT_EQ(seasons.size(), 3u);
+    EXPECT_EQ(seasons[0].name, "Valentine's week");
+    EXPECT_EQ(seasons[0].first, (MonthDay{2, 8}));
+    EXPECT_EQ(seasons[0].last, (Date{2026, 2, 13}));
+    EXPECT_EQ(seasons[1].name, "Halloween week");
+    EXPECT_EQ(seasons[1].last, (Date{2026, 10, 30}));
+    EXPECT_EQ(seasons[2].name, "Holiday season");
+    EXPECT_EQ(seasons[2].first, (MonthDay{12, 1}));
+    EXPECT_EQ(seasons[2].last, (Date{2027, 1, 6}));
+    for (std::size_t i = holidays.size() - 3; i < holidays.size(); ++i) {
+        EXPECT_EQ(holidays[i].on_off, 0) << holidays[i].holiday_name;
+        EXPECT_EQ(holidays[i].screen_type, kConstant) << holidays[i].holiday_name;
     }
 }
 

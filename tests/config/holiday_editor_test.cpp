@@ -71,8 +71,8 @@ TEST_F(HolidayEditorFlowTest, DeleteThenSaveMovesTheLastRecordAndKeepsTheFileLen
                            old_file.begin() + 3 * HolidayRecord::kSize));
 }
 
-// On the starter database two holidays are added (records 28 and 29) and Mother's Day (record 19)
-// deleted, so record 29 moves into record 19: the Edit and Delete lists still hold every holiday,
+// On the starter database two holidays are added (records N+1 and N+2) and Mother's Day deleted, so
+// record N+2 moves into Mother's Day's record: the Edit and Delete lists still hold every holiday,
 // the moved one under its new number, also when the Edit list is run to its end.
 TEST_F(HolidayEditorFlowTest, AfterADeletionTheListsHoldEveryHolidayTheMovedOneToo) {
     const std::optional<std::filesystem::path> kit = FindStarterKit();
@@ -80,16 +80,21 @@ TEST_F(HolidayEditorFlowTest, AfterADeletionTheListsHoldEveryHolidayTheMovedOneT
     std::filesystem::copy_file(*kit / kHolidaysFile, DataFile());
     MenuItem(8);  // a first visit, to find Mother's Day's row
     Run();
-    ASSERT_EQ(state.holiday.HolidayCount(), 27);
+    const int count = state.holiday.HolidayCount();
     int mothers_day = 0;
+    int record = 0;
     for (int i = 1; i <= state.holiday.dated_count; ++i)
-        if (state.holiday.list_lines[i].find(" 19   05/10  Mother's Day") != std::string::npos)
+        if (state.holiday.list_lines[i].find("05/10  Mother's Day") != std::string::npos) {
             mothers_day = i;
+            record = config::TextValue(state.holiday.list_rows[i][config::kRowNumber]);
+        }
     ASSERT_GT(mothers_day, 0);
+    char moved[40];
+    std::snprintf(moved, sizeof moved, " %d   09/20  Harvest Home", record);
 
     menu_item_ = 1;
-    AddConstant("Founders Day", 6, 1);   // record 28
-    AddConstant("Harvest Home", 9, 20);  // record 29
+    AddConstant("Founders Day", 6, 1);   // record count + 1
+    AddConstant("Harvest Home", 9, 20);  // record count + 2
     MenuItem(3);
     ListRow(mothers_day);
     MenuItem(2);
@@ -102,24 +107,23 @@ TEST_F(HolidayEditorFlowTest, AfterADeletionTheListsHoldEveryHolidayTheMovedOneT
     Run();
 
     const config::HolidayTables& t = state.holiday;
-    ASSERT_EQ(t.HolidayCount(), 28);
+    ASSERT_EQ(t.HolidayCount(), count + 1);
     std::set<int> listed;
     for (int i = 1; i <= t.dated_count; ++i)
         listed.insert(config::TextValue(t.list_rows[i][config::kRowNumber]));
     std::set<int> every;
-    for (int r = 1; r <= 28; ++r) every.insert(r);
+    for (int r = 1; r <= count + 1; ++r) every.insert(r);
     EXPECT_EQ(listed, every);
     for (const char* title : {"Edit Holiday Information", "Delete a Holiday"}) {
         bool shown = false;
         for (const std::string& screen : console.screens())
-            shown = shown || (screen.find(title) != std::string::npos &&
-                              screen.find(" 19   09/20  Harvest Home") != std::string::npos);
+            shown = shown || (screen.find(title) != std::string::npos && screen.find(moved) != std::string::npos);
         EXPECT_TRUE(shown) << title;
     }
     const std::vector<HolidayRecord> saved = LoadHolidays(DataFile());
-    ASSERT_EQ(saved.size(), 28u);
-    EXPECT_EQ(Trim(saved[18].holiday_name), "Harvest Home");
-    EXPECT_EQ(Trim(saved[27].holiday_name), "Founders Day");
+    ASSERT_EQ(saved.size(), static_cast<std::size_t>(count + 1));
+    EXPECT_EQ(Trim(saved[static_cast<std::size_t>(record - 1)].holiday_name), "Harvest Home");
+    EXPECT_EQ(Trim(saved[static_cast<std::size_t>(count)].holiday_name), "Founders Day");
 }
 
 TEST_F(HolidayEditorFlowTest, AFailedSaveShowsWhyAndTheEditorStaysOpen) {

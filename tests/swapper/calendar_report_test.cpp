@@ -179,6 +179,124 @@ TEST(Calendar, EveryLineFitsEightyColumns) {
     }
 }
 
+// The lines of `text` from the one starting with `start` to the next one not indented.
+std::vector<std::string> Block(const std::string& text, const std::string& start) {
+    std::vector<std::string> block;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!block.empty() && line.rfind("  ", 0) != 0) break;
+        if (!block.empty() || line.rfind(start, 0) == 0) block.push_back(line);
+    }
+    return block;
+}
+
+// A season over the year end, a Christmas and a New Year's Day in it, a day whose run fails,
+// and a Week word that makes no season, on a board with one flagged target and then two.
+TEST(Calendar, ASeasonIsListedOnceWithWhatEachOfItsDaysGets) {
+    testing::WorkDir w;
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
+    w.targets[3] = MakeTarget("WELCOME", 1, 0, 1, 0, {"B.BBS"});
+    std::vector<HolidayRecord> records = {
+        MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 20, 18),  // to 01-06 of the next year
+        MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25),
+        MakeHoliday("New Year's Day", "NEWYEAR.BBS", kConstant, 1, 1),
+        MakeHoliday("Stray", "STRAY.BBS", kConstant, 3, 3, 400),
+    };
+    for (int i = 0; i < 11; ++i) records.push_back(MakeHoliday("Crowd", "C.BBS", kConstant, 12, 22));
+    w.holidays = Database(records);
+    w.WriteDataFiles();
+
+    Result r = Calendar(w.path(), {"--calendar", "2026"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> season = {
+        "2026-12-20 Sun  Holiday season                  SEASON.BBS    season of 18 days",
+        "                  last day 2027-01-06 Wed",
+        "                  to LOGON (target 1) on 15 days",
+        "                  on 12-22: the run of this day stops with Error 9: more than",
+        "                    ten holidays on this day",
+        "                  not shown on 12-25: Christmas Day came first",
+        "                  not shown on 2027-01-01: New Year's Day came first",
+    };
+    EXPECT_EQ(Block(r.out, "2026-12-20"), season) << r.out;
+    EXPECT_NE(Line(r.out, "2026-12-25 Fri  Christmas Day").find("to LOGON (target 1)"), std::string::npos);
+    // Last year's season is not listed again on its December date, only as begun then.
+    EXPECT_EQ(r.out.find("2026-12-20", r.out.find("2026-12-20") + 1), std::string::npos) << r.out;
+    const std::vector<std::string> carried = {
+        "Begun in 2025, lasting into 2026:",
+        "  Holiday season (SEASON.BBS, record 2): 2025-12-20 to 2026-01-06",
+        "                  last day 2026-01-06 Tue",
+        "                  not shown on 01-01: New Year's Day came first",
+        "                  to LOGON (target 1) on 5 days"};
+    EXPECT_EQ(Block(r.out, "Begun in 2025"), carried);
+    EXPECT_NE(
+        std::regex_replace(r.out, std::regex("\n +"), " ")
+            .find("Holiday Stray (STRAY.BBS, record 5) has the Week word 400, which is no length of 2 to "
+                  "365 days: it is dated on one day."),
+        std::string::npos);
+    EXPECT_NE(Line(r.out, "2026-03-03 Tue  Stray").find("to LOGON"), std::string::npos);
+    for (const std::vector<std::string>* block : {&season, &carried})
+        for (const std::string& line : *block) EXPECT_LE(line.size(), 80u) << line;
+
+    // With a second flagged target the season takes it on the days a one-day holiday takes the first.
+    w.targets[3].flagged = 1;
+    w.WriteDataFiles();
+    r = Calendar(w.path(), {"--calendar", "2026", "--json"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(
+        r.out.find(
+            "\"date\": \"2026-12-20\",\n      \"weekday\": \"Sun\",\n      \"last_day\": \"2027-01-06\",\n"
+            "      \"days\": 18,\n      \"name\": \"Holiday season\""),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"date\": \"2026-12-25\",\n          \"target\": {\n            \"number\": 4,\n"
+                         "            \"name\": \"WELCOME\""),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"date\": \"2026-12-22\",\n          \"target\": null,\n          \"run_fails\""),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"carried_over\": [\n    {\n      \"date\": \"2025-12-20\",\n      \"last_day\": "
+                         "\"2026-01-06\""),
+              std::string::npos);
+}
+
+// On a terminal the grid marks a season's days, those of last year's season in January too; a
+// one-day holiday that is on stands out among them.
+TEST(Calendar, TheGridMarksTheDaysOfSeasons) {
+    testing::WorkDir w;
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
+    w.holidays = Database({MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 20, 18),
+                           MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25),
+                           MakeHoliday("Lent", "LENT.BBS", kConstant, 2, 18, 3, 0, 1)});  // off
+    w.WriteDataFiles();
+    const std::filesystem::path home = std::filesystem::current_path();
+    std::filesystem::current_path(w.path());
+    const WorkingFiles files = LoadWorkingDir({}, HolidayFile::kAlways);
+    std::filesystem::current_path(home);
+    std::ostringstream out;
+    PrintCalendar(BuildCalendar(2026, files), out, true);
+    std::vector<std::string> grid;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line) && line.rfind("(reverse", 0) != 0;) grid.push_back(line);
+    ASSERT_EQ(grid.size(), 27u) << out.str();
+    auto shown = [&grid](int row, const std::string& style, int day) {
+        char cell[4];
+        std::snprintf(cell, sizeof cell, "%2d", day);
+        return grid[static_cast<std::size_t>(row)].find(style + cell + "\x1b[0m") != std::string::npos;
+    };
+    const std::string cyan = "\x1b[36m", reverse = "\x1b[7m", underline = "\x1b[4m";
+    // Rows 2-8 are Sunday to Saturday of January to April, rows 20-26 of September to December.
+    EXPECT_TRUE(shown(20, cyan, 20));     // Sunday, December 20
+    EXPECT_TRUE(shown(25, reverse, 25));  // Christmas
+    EXPECT_TRUE(shown(26, cyan, 26));
+    EXPECT_FALSE(shown(26, cyan, 19));     // the day before
+    EXPECT_TRUE(shown(7, cyan, 2));        // Friday, January 2: last year's season
+    EXPECT_TRUE(shown(4, cyan, 6));        // its last day
+    EXPECT_FALSE(shown(5, cyan, 7));       // the day after
+    EXPECT_TRUE(shown(5, underline, 18));  // a season that is off
+    EXPECT_TRUE(shown(7, underline, 20));
+    EXPECT_FALSE(shown(8, underline, 21));
+    EXPECT_NE(out.str().find("cyan: a season"), std::string::npos);
+}
+
 // The starter database a new board begins from, as the calendar lists its 2026.
 TEST(Calendar, StarterDatabaseOf2026) {
     const std::optional<std::filesystem::path> kit = FindStarterKit();  // build/share/orbent

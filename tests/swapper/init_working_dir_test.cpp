@@ -214,7 +214,9 @@ TEST(InitCommandLine, BoardsAreFoundByNameInAnyLetterCase) {
 }
 
 // The real program and the real kit: a new board, its target switched on, run on an ordinary
-// night, on Christmas, on Easter (from the built-in table and computed) and on Hanukkah.
+// night, on Christmas, on Easter (from the built-in table and computed), on Hanukkah, and in the
+// seasons: on a day inside, on their last day (the Holiday season's in the next year) and on the
+// day after, when the one-day holiday or the rotation takes the screen back.
 TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
     TempDir scratch;
     const fs::path board = scratch / "my board";
@@ -244,6 +246,15 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
         {"1998-04-12 00:05:00", "Happy Easter"},
         {"2026-04-05 00:05:00", "Happy Easter"},
         {"2026-12-05 00:05:00", "Happy Hanukkah"},
+        {"2026-10-25 00:05:00", "Halloween Week"},
+        {"2026-10-30 00:05:00", "Halloween Week"},
+        {"2026-10-31 00:05:00", "Happy Halloween"},
+        {"2026-12-10 00:05:00", "Happy Holidays"},
+        {"2027-01-01 00:05:00", "Happy New Year"},
+        {"2027-01-06 00:05:00", "Happy Holidays"},
+        {"2027-01-07 00:05:00", "Good to see you"},  // the rotation's third screen
+        {"2027-02-13 00:05:00", "Valentine's Week"},
+        {"2027-02-14 00:05:00", "Happy Valentine's Day"},
     };
     for (const Night& night : nights) {
         testing::OrbentOptions options;

@@ -14,6 +14,7 @@
 
 #include "common/sha256.h"
 #include "swapper/command_line.h"
+#include "swapper/reports/dry_run_report.h"
 #include "swapper/reports/setup_check.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -123,6 +124,49 @@ TEST(DryRun, JsonAndBadDates) {
     }
     options.args = {"--date", "2026-01-01"};
     EXPECT_EQ(testing::RunOrbent(w.path(), options).status, 2);
+}
+
+// On Christmas three flagged targets take the two one-day holidays and the shorter season; the
+// dry run says which holiday is a season and what came before the one left out.
+TEST(DryRun, SaysWhichHolidayIsASeasonAndWhatCameBeforeIt) {
+    testing::WorkDir w;
+    for (const char* name : {"SEASON.BBS", "WEEK.BBS", "XMAS.BBS", "SANTA.BBS", "A.BBS"})
+        w.Screen(name, "\r\nart\r\n");
+    w.settings.graphic_support = 0;
+    w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"A.BBS"});
+    w.targets[1] = MakeTarget("WELCOME", 1, 1, 1, 0, {"A.BBS"});
+    w.targets[2] = MakeTarget("BYE", 1, 1, 1, 0, {"A.BBS"});
+    w.holidays = Database({MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 1, 31),
+                           MakeHoliday("Christmas week", "WEEK.BBS", kConstant, 12, 19, 7),
+                           MakeHoliday("Christmas Day", "XMAS.BBS", kConstant, 12, 25),
+                           MakeHoliday("Santa", "SANTA.BBS", kConstant, 12, 25)});
+    w.WriteDataFiles();
+    std::ostringstream text, json;
+    EXPECT_EQ(RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run"}), text, Date{2026, 12, 25},
+                        w.path()),
+              0);
+    const std::string out = text.str();
+    for (const char* says : {
+             "Holiday Holiday season (SEASON.BBS), a season from 2026-12-01 to 2026-12-31: no target is left "
+             "for it: "
+             "Santa, Christmas Day and Christmas week (a season) came first\n",
+             "Holiday Christmas week (WEEK.BBS), a season from 2026-12-19 to 2026-12-25: to target 3 BYE\n",
+             "Holiday Christmas Day (XMAS.BBS): to target 2 WELCOME\n",
+             "Target 3 BYE: season Christmas week (WEEK.BBS, 2026-12-19 to 2026-12-25): flagged for "
+             "holidays, 2 of "
+             "today's 4 left when its turn came\n",
+             "Target 1 LOGON: holiday Santa (SANTA.BBS): flagged for holidays",
+         })
+        EXPECT_NE(out.find(says), std::string::npos) << says << "\n" << out;
+    RunDryRun(ParseCommandLine(std::vector<const char*>{"--dry-run", "--json"}), json, Date{2026, 12, 25},
+              w.path());
+    EXPECT_NE(json.str().find(
+                  "\"name\": \"Holiday season\",\n      \"screen\": \"SEASON.BBS\",\n      \"first_day\": "
+                  "\"2026-12-01\",\n      \"last_day\": \"2026-12-31\",\n      \"days\": 31,\n      "
+                  "\"target\": null,\n      \"came_first\": [\n        \"Santa\",\n        \"Christmas "
+                  "Day\",\n        \"Christmas week\"\n      ]"),
+              std::string::npos)
+        << json.str();
 }
 
 // A sound setup: every screen there and starting with an empty line, companions too.
@@ -287,6 +331,50 @@ TEST(Check, FindsEachKindOfProblem) {
         std::error_code ec;
         fs::permissions(w.display(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
+}
+
+// Seasons are dated on each of their days, the one begun in the year before the first night too;
+// giving way to one-day holidays is no problem, but a season never shown is a note.
+TEST(Check, SeasonsOnEachOfTheirNights) {
+    testing::WorkDir w;
+    SoundSetup(w);
+    w.Screen("SEASON.BBS", "\r\nart\r\n");
+    w.Screen("SEASON.RIP", "!|rip\r\n");
+    AddHolidays(w, {MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 10, 28),  // to January 6
+                    MakeHoliday("Christmas Eve", "XMAS.BBS", kConstant, 12, 24),
+                    MakeHoliday("Christmas week", "SEASON.BBS", kConstant, 12, 24, 2),
+                    MakeHoliday("Lost season", "LOST.BBS", kConstant, 3, 1, 10)});
+    w.WriteDataFiles();
+    CheckResult r = Check(w);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(
+        r.out.find(
+            "LOST.BBS (holiday Lost season for target 1 LOGON) is not in screens/: the target keeps its "
+            "current screen. (first on 2027-03-01, 10 nights)"),
+        std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("goes to no target"), std::string::npos);
+    EXPECT_NE(
+        r.out.find("Note: Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
+                   "2026-12-20 to 2027-12-19"),
+        std::string::npos);
+    EXPECT_EQ(r.out.find("Season Holiday season"), std::string::npos);
+    EXPECT_NE(r.out.find("1 problem."), std::string::npos);
+
+    // A note alone leaves the exit status 0, from a first night in the days of last year's season.
+    AddHolidays(w, {MakeHoliday("Holiday season", "SEASON.BBS", kConstant, 12, 1, 37),  // to January 6
+                    MakeHoliday("Christmas Eve", "XMAS.BBS", kConstant, 12, 24),
+                    MakeHoliday("Christmas week", "SEASON.BBS", kConstant, 12, 24, 2)});
+    w.WriteDataFiles();
+    std::ostringstream out;
+    EXPECT_EQ(RunCheck(ParseCommandLine(std::vector<const char*>{"--check", "--json"}), out, Date{2027, 1, 6},
+                       w.path()),
+              0)
+        << out.str();
+    EXPECT_NE(out.str().find("\"problems\": [],\n  \"notes\": [\n    {\n      \"kind\": \"season_unshown\""),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(out.str().find("Season Holiday season"), std::string::npos);
 }
 
 // The check against the nights themselves: on a board whose problems show on known nights, each
