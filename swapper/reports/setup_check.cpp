@@ -394,15 +394,10 @@ struct NightsAhead {
     Date end;  // the first night not planned
     std::map<int, DatedYear> years;
     std::vector<std::string> titles;
-    // The threads that unpack the archive entries of `titles`, when there is an archive.
-    std::unique_ptr<ScreenArchive::ReadAhead> readers;
 };
 
 NightsAhead PrepareNights(const PlanInputs& in, Date from, const RandomSequence& random) {
     NightsAhead ahead;
-    // Started here, so that what their start costs is not the check's. Three are enough to keep
-    // ahead of the nights: more only wait on each other.
-    if (!Trim(in.settings.record.archive_file).empty()) ahead.readers = std::make_unique<ScreenArchive::ReadAhead>(3);
     Date& end = ahead.end;
     end = {from.year + 1, from.month, from.day};
     if (end.day > DaysInMonth(end.year, end.month)) end = {end.year, end.month + 1, 1};  // from a February 29
@@ -472,25 +467,7 @@ NightsPlanned PlanTheNights(PlanInputs& in, TargetPlans& plans, std::map<int, Da
 void PlanNights(PlanInputs& in, TargetPlans& plans, NightsAhead ahead, RandomSequence& random, CheckReport& report,
                 Findings& found) {
     ScreenSource& screens = plans.screens();
-    // Each screen a night names is unpacked once, ahead of the night that first needs it. The
-    // nights do not wait for it: they are planned with the screens the archive's directory lists,
-    // and planned again from the start with what was found if one does not unpack as listed.
-    screens.FindAhead(ahead.titles, std::move(ahead.readers));
-    screens.AnswerFromListing();
-    const Targets targets = in.file.targets;
-    const RandomSequence drawn = random;
-    const CheckReport report_before = report;
-    const Findings found_before = found;
     NightsPlanned planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
-    if (!screens.ConfirmListing()) {
-        in.file.targets = targets;
-        random = drawn;
-        report = report_before;
-        found = found_before;
-        plans.Forget();
-        for (auto& [number, year] : ahead.years) year.reported = false;
-        planned = PlanTheNights(in, plans, ahead.years, ahead.end, random, report, found);
-    }
 
     // A holiday missing from the nights planned may only fall just after them: a lunar feast
     // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and

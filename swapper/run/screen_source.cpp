@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -73,57 +72,8 @@ ScreenLookup ScreenSource::Find(std::string_view title) {
     auto it = remembered_.find(title);
     if (it == remembered_.end()) it = remembered_.emplace(std::string(title), Remembered{}).first;
     Remembered& kept = it->second;
-    if (!kept.lookup && from_listing_ && kept.ahead != kNotAhead) {
-        if (std::optional<ScreenArchive::Listing> listing = archive_->Look(title); listing && listing->plain) {
-            ScreenLookup& lookup = kept.lookup.emplace();
-            lookup.title = std::string(title);
-            Screen& screen = lookup.screen.emplace();
-            screen.from_archive = true;
-            screen.name = std::move(listing->name);
-            screen.size = listing->size;
-            screen.origin = archive_name_;
-            kept.listed = true;
-        }
-    }
-    if (!kept.lookup) {
-        ScreenArchive::Entry entry;
-        if (kept.ahead != kNotAhead) {
-            entry = ahead_->Take(std::exchange(kept.ahead, kNotAhead));
-        } else if (archive_) {
-            entry = archive_->Fetch(title);
-        }
-        kept.lookup = FromArchive(title, std::move(entry));
-    }
+    if (!kept.lookup) kept.lookup = FromArchive(title, archive_ ? archive_->Fetch(title) : ScreenArchive::Entry{});
     return *kept.lookup;
-}
-
-bool ScreenSource::ConfirmListing() {
-    from_listing_ = false;
-    bool as_listed = true;
-    for (auto& [title, kept] : remembered_) {
-        if (!kept.listed) continue;
-        ScreenLookup found = FromArchive(title, ahead_->Take(std::exchange(kept.ahead, kNotAhead)));
-        const Screen& listed = *kept.lookup->screen;
-        as_listed = as_listed && found.screen && found.notes.empty() && found.screen->from_archive &&
-                    found.screen->name == listed.name && found.screen->size == listed.size;
-        kept.lookup = std::move(found);
-        kept.listed = false;
-    }
-    return as_listed;
-}
-
-void ScreenSource::FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers) {
-    Require();
-    if (!remember_ || !archive_ || !readers) return;
-    std::vector<std::string> wanted;
-    for (const std::string& title : titles) {
-        Remembered& kept = remembered_.try_emplace(title).first->second;
-        if (kept.lookup || kept.ahead != kNotAhead) continue;
-        kept.ahead = wanted.size();
-        wanted.push_back(title);
-    }
-    readers->Start(*archive_, std::move(wanted));
-    ahead_ = std::move(readers);
 }
 
 ScreenLookup ScreenSource::FromArchive(std::string_view title, ScreenArchive::Entry entry) {

@@ -56,19 +56,6 @@ class ScreenSource {
     // looking again (for planning many days from the same files).
     void RememberLookups() { remember_ = true; }
 
-    // With lookups remembered: the archive entries of `titles`, in the order they will be looked
-    // up, are unpacked ahead by `readers` (ScreenArchive::ReadAhead, started beforehand) while the
-    // caller goes on. Once.
-    void FindAhead(const std::vector<std::string>& titles, std::unique_ptr<ScreenArchive::ReadAhead> readers);
-
-    // With entries read ahead: until ConfirmListing, a lookup of one still being unpacked is
-    // answered with what the archive's directory lists, when that is a plain entry, so that the
-    // caller need not wait for it (its bytes are not there yet).
-    void AnswerFromListing() { from_listing_ = true; }
-    // Waits for the entries answered so, puts what was found in their place, and says whether
-    // each unpacked as listed (else what was planned from the listing is not to be trusted).
-    bool ConfirmListing();
-
     // The screen's bytes: the archive entry's, or the loose file's as read now.
     static std::vector<std::uint8_t> Bytes(const Screen& screen);
 
@@ -85,17 +72,12 @@ class ScreenSource {
     bool remember_ = false;
     struct Remembered {
         std::optional<ScreenLookup> lookup;  // once looked up
-        std::size_t ahead = kNotAhead;       // its place in ahead_, while it is to be taken from there
-        bool listed = false;                 // the lookup is what the directory lists, until confirmed
     };
-    static constexpr std::size_t kNotAhead = SIZE_MAX;
     struct TitleHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view title) const noexcept { return std::hash<std::string_view>()(title); }
     };
     std::unordered_map<std::string, Remembered, TitleHash, std::equal_to<>> remembered_;
-    std::unique_ptr<ScreenArchive::ReadAhead> ahead_;  // stopped before the archive closes
-    bool from_listing_ = false;
 };
 
 // Where screens are looked for, for messages: "NAME.ZIP or SRC/", or "SRC/" without an archive.
