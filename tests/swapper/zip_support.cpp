@@ -105,7 +105,8 @@ void CorruptData(const std::filesystem::path& file, const std::string& name) {
 
 std::string Deflated(const std::string& data) {
     z_stream z{};
-    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("zlib");
+    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib");
     std::string out(deflateBound(&z, data.size()), '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     z.avail_in = static_cast<uInt>(data.size());
@@ -122,7 +123,8 @@ RawEntry Packed(std::string name, const std::string& data, std::uint16_t method)
     e.name = std::move(name);
     e.method = method;
     e.packed = method == 0 ? data : Deflated(data);
-    e.crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    e.crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
     e.size = static_cast<std::uint32_t>(data.size());
     return e;
 }
@@ -141,7 +143,9 @@ std::vector<std::uint8_t> BuildZip(const std::vector<RawEntry>& entries, const Z
         put32(b, v & 0xFFFFFFFF);
         put32(b, v >> 32);
     };
-    auto append = [](std::vector<std::uint8_t>& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); };
+    auto append = [](std::vector<std::uint8_t>& b, const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+    };
     for (const RawEntry& e : entries) {
         const std::uint16_t flags = static_cast<std::uint16_t>(e.flags | (e.descriptor ? 8 : 0));
         const std::size_t local = out.size();
