@@ -91,7 +91,10 @@ LibzipArchive* ScreenArchive::Whole(std::string& why) {
 UnpackedEntry ScreenArchive::Unpack(std::size_t index) {
     const ZipDirectoryEntry e = directory_->entry(index);
     UnpackedEntry refused;
-    if (e.encrypted) {
+    if (e.size == 0 && e.compressed_size == 0) {
+        if (e.crc != 0) refused.problem = refusal::kCrc;
+        return refused;  // nothing to unpack, whatever the method: libzip takes it so too
+    } else if (e.encrypted) {
         refused.problem = refusal::kEncrypted;
     } else if (e.method != kStored && e.method != kDeflated) {
         const char* method = LibzipMethod(e.method);

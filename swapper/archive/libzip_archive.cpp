@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,15 +118,21 @@ UnpackedEntry LibzipArchive::Unpack(std::size_t entry, std::uint64_t max_size) c
     if (!in) return Refused(Problem(zip_, zip_.get_error(archive_)));
     UnpackedEntry unpacked;
     std::vector<std::uint8_t>& bytes = unpacked.bytes;
-    if (st.valid & ZIP_STAT_SIZE) bytes.reserve(static_cast<std::size_t>(st.size));
+    // libzip does not hold an entry to the size it declares; here it is, as with zlib, and no more
+    // than one byte past it is read.
+    const bool declared = (st.valid & ZIP_STAT_SIZE) != 0;
+    const std::uint64_t most = declared ? st.size : max_size;
+    bytes.reserve(static_cast<std::size_t>(most));
     std::uint8_t buffer[65536];
     for (;;) {
-        const zip_int64_t n = zip_.fread(in.get(), buffer, sizeof buffer);
+        const std::uint64_t room = most + 1 - bytes.size();
+        const zip_int64_t n = zip_.fread(in.get(), buffer, std::min<std::uint64_t>(sizeof buffer, room));
         if (n < 0) return Refused(Problem(zip_, zip_.file_get_error(in.get()), bytes.size(), st.size));
         if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > max_size) return Refused(refusal::kTooLarge);
         bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > most) return Refused(declared ? refusal::kTooMany : refusal::kTooLarge);
     }
+    if (declared && bytes.size() < st.size) return Refused(refusal::kTooFew);
     return unpacked;
 }
 

@@ -1,8 +1,10 @@
 // Entries unpacked here with zlib, each refusal for its own fault, and what is left to libzip:
 // read by it when it can be loaded, and said plainly when it cannot.
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,30 @@ using testing::RawEntry;
 using testing::ZipLayout;
 
 const char* const kNoLibzip = "libzip-not-here.so.4";
+
+// Entry `name` as libzip itself unpacks it, held to the run's limit on size; nothing when it
+// refuses it.
+std::optional<std::string> LibzipReads(const std::filesystem::path& file, const std::string& name) {
+    int error = 0;
+    zip_t* za = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    if (za == nullptr) return std::nullopt;
+    std::optional<std::string> read;
+    zip_stat_t st;
+    zip_file_t* in = zip_stat(za, name.c_str(), 0, &st) == 0 && st.size <= ScreenArchive::kMaxEntrySize
+                         ? zip_fopen(za, name.c_str(), 0)
+                         : nullptr;
+    if (in != nullptr) {
+        std::string bytes;
+        char buffer[65536];
+        zip_int64_t n;
+        while ((n = zip_fread(in, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 && bytes.size() <= ScreenArchive::kMaxEntrySize) read = bytes;
+        zip_fclose(in);
+    }
+    zip_discard(za);
+    return read;
+}
 
 // Bytes that do not deflate: the packed data comes out larger than the pieces it is read in.
 std::string Noise(std::size_t size) {
@@ -106,13 +132,11 @@ TEST_F(ZipUnpackTest, EachFaultHasItsOwnRefusalAndNoneNeedsLibzip) {
         EXPECT_EQ(archive.Fetch("NEXT.BBS").state, ScreenArchive::State::kRead) << c.what;
         EXPECT_FALSE(archive.loaded_libzip()) << c.what;
 
-        const ScreenArchive::Entry whole =
-            ScreenArchive(file, ScreenArchive::Reading::kLibzip).Fetch("X.BBS");
+        const std::optional<std::string> whole = LibzipReads(file, "X.BBS");
         if (c.libzip_agrees) {
-            EXPECT_EQ(whole.state, e.state) << c.what << ": " << whole.problem;
-            EXPECT_EQ(whole.bytes, e.bytes) << c.what;
+            EXPECT_EQ(whole, c.problem.empty() ? std::optional(c.bytes) : std::nullopt) << c.what;
         } else {
-            EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), text) << c.what;
+            EXPECT_EQ(whole, text) << c.what;
         }
     }
 }
