@@ -27,6 +27,12 @@ for file in ./usr/bin/orbent ./usr/bin/orbcfg ./usr/share/man/man1/orbent.1 ./us
     grep -qxF "$file" "$scratch/contents" || fail "$file is not in the package"
 done
 
+# libzip is loaded at run time, so no scan finds it; zlib is linked.
+depends="$(dpkg-deb --field "$deb" Depends)"
+for package in libzip4 zlib1g libc6; do
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 service="$root/usr/lib/systemd/system/orbent@.service"
