@@ -43,16 +43,25 @@ ScreenArchive::ScreenArchive(const std::filesystem::path& file, Reading reading,
         struct stat st {};
         if (::fstat(fd_, &st) != 0) throw FailureFromErrno(errno, file.string());
         DirectoryRefusal refusal{.why = "it is read with libzip"};
-        if (reading == Reading::kQuick)
-            directory_ = ZipDirectory::Read(fd_, static_cast<std::uint64_t>(st.st_size), &refusal);
-        if (directory_) {
-            index_ = EntryIndex(
-                directory_->size(), [this](std::size_t i) { return directory_->name(i); },
-                [this](std::size_t i) {
-                    return directory_->name_is_utf8(i) ? NameEncoding::kUtf8 : NameEncoding::kCp437;
-                });
-            return;
+        if (reading == Reading::kQuick) {
+            // The names are indexed as the reader passes over them.
+            struct Indexer : DirectoryNames {
+                ScreenArchive& archive;
+                explicit Indexer(ScreenArchive& a) : archive(a) {}
+                void Begin(std::size_t count) override {
+                    archive.index_ = EntryIndex::ToFill(
+                        count, [&a = archive](std::size_t i) { return a.directory_->name(i); },
+                        [&a = archive](std::size_t i) {
+                            return a.directory_->name_is_utf8(i) ? NameEncoding::kUtf8 : NameEncoding::kCp437;
+                        });
+                }
+                void Add(std::size_t entry, std::string_view name, bool utf8) override {
+                    archive.index_.Add(entry, name, utf8 ? NameEncoding::kUtf8 : NameEncoding::kCp437);
+                }
+            } indexer(*this);
+            directory_ = ZipDirectory::Read(fd_, static_cast<std::uint64_t>(st.st_size), &refusal, &indexer);
         }
+        if (directory_) return;
         if (refusal.error != 0) throw FailureFromErrno(refusal.error, file.string());
         if (refusal.not_zip)
             throw Failure(failure::kDeviceIoError, file.string(),

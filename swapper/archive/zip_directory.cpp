@@ -141,6 +141,37 @@ std::string_view CheckRecord(const std::uint8_t* r, std::size_t left) {
     return {};
 }
 
+// Memory for a central directory of `size` bytes, with all its pages there before the read
+// fills it: a page fault for every 4 KiB costs a large directory more than its parsing. A large
+// one gets huge pages where the system gives them, which cost a 20,000-entry archive a third of
+// what its 270 small pages do (each is allocated, charged and cleared on its own).
+std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper> DirectoryMemory(std::size_t size) {
+    constexpr std::size_t kHugePage = 2u << 20;
+    constexpr std::size_t kHugeFrom = 512u << 10;  // where clearing a whole huge page costs less
+    size = std::max<std::size_t>(size, 1);
+    if (size < kHugeFrom) {
+        void* memory =
+            ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        return {static_cast<std::uint8_t*>(memory), DirectoryMemoryUnmapper{size}};
+    }
+    // Mapped a huge page larger, and cut down to whole huge pages on a huge page's boundary.
+    const std::size_t length = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* memory =
+        ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    auto* mapped = static_cast<std::uint8_t*>(memory);
+    auto* start = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(mapped) + kHugePage - 1) &
+                                                  ~std::uintptr_t{kHugePage - 1});
+    if (start > mapped) ::munmap(mapped, static_cast<std::size_t>(start - mapped));
+    ::munmap(start + length, static_cast<std::size_t>(mapped + kHugePage - start));
+    ::madvise(start, length, MADV_HUGEPAGE);  // refused where huge pages are off: small ones then
+#ifdef MADV_POPULATE_WRITE
+    ::madvise(start, length, MADV_POPULATE_WRITE);  // refused before Linux 5.14: the read faults them in
+#endif
+    return {start, DirectoryMemoryUnmapper{length}};
+}
+
 }  // namespace
 
 bool ReadArchiveBytes(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t length) {
@@ -156,7 +187,8 @@ bool ReadArchiveBytes(int fd, std::uint64_t offset, std::uint8_t* out, std::size
     return true;
 }
 
-std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, DirectoryRefusal* refusal) {
+std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, DirectoryRefusal* refusal,
+                                               DirectoryNames* names) {
     DirectoryRefusal ignored;
     DirectoryRefusal& refused = refusal != nullptr ? *refusal : ignored;
     refused = {};
@@ -205,22 +237,24 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, 
 
     ZipDirectory dir;
     dir.file_size_ = file_size;
-    void* memory = ::mmap(nullptr, std::max<std::size_t>(directory_size, 1), PROT_READ | PROT_WRITE,
-                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (memory == MAP_FAILED) throw std::bad_alloc();
-    dir.central_ = std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper>(
-        static_cast<std::uint8_t*>(memory),
-        DirectoryMemoryUnmapper{std::max<std::size_t>(directory_size, 1)});
+    dir.central_ = DirectoryMemory(directory_size);
     if (!ReadArchiveBytes(fd, directory_offset, dir.central_.get(), directory_size)) return unreadable();
     dir.records_.reserve(entry_count);
+    if (names != nullptr) names->Begin(entry_count);
 
     std::size_t at = 0;
     while (at < directory_size) {
         if (dir.records_.size() == entry_count) return refuse(kDamaged);
         if (std::string_view why = CheckRecord(dir.central_.get() + at, directory_size - at); !why.empty())
             return refuse(why);
+        const std::uint8_t* r = dir.central_.get() + at;
+        if (names != nullptr)
+            names->Add(
+                dir.records_.size(),
+                std::string_view(reinterpret_cast<const char*>(r + kCentralRecordSize), ZipGet16(r + 28)),
+                (ZipGet16(r + 8) & kFlagUtf8) != 0);
         dir.records_.push_back(static_cast<std::uint32_t>(at));
-        at += RecordSize(dir.central_.get() + at);
+        at += RecordSize(r);
     }
     if (dir.records_.size() != entry_count) return refuse(kDamaged);
     return dir;

@@ -42,6 +42,19 @@ struct DirectoryRefusal {
     int error = 0;
 };
 
+// For a caller that indexes the names: told of them as the reader passes over them, while they
+// are in the cache. Of an archive the reader does not take, it may have been told of some.
+class DirectoryNames {
+  public:
+    // First, the number of entries.
+    virtual void Begin(std::size_t count) = 0;
+    // Then each entry's number (from 0, in archive order), full name and UTF-8 flag.
+    virtual void Add(std::size_t entry, std::string_view name, bool utf8) = 0;
+
+  protected:
+    ~DirectoryNames() = default;
+};
+
 class ZipDirectory {
   public:
     // A central directory larger than this is left to libzip.
@@ -52,9 +65,10 @@ class ZipDirectory {
     // what this reader leaves to libzip (ZIP64, several disks, more than one end signature in
     // view, a comment not ending the file, counts that do not match the directory, names with NUL,
     // Unicode-path fields, UTF-8 flagged texts that are not plain ASCII, AES fields libzip would
-    // refuse).
+    // refuse). `names`, when given, is told of every entry's name as its record is read.
     static std::optional<ZipDirectory> Read(int fd, std::uint64_t file_size,
-                                            DirectoryRefusal* refusal = nullptr);
+                                            DirectoryRefusal* refusal = nullptr,
+                                            DirectoryNames* names = nullptr);
 
     // The names point into the directory's own copy of the central directory.
     ZipDirectory(ZipDirectory&&) = default;

@@ -188,10 +188,8 @@ TEST(EntryIndexTest, NamesSpellingTheSameTextInEitherEncoding) {
     };
     const std::vector<Entry> entries = {
         {"f\xc3\xaate.bbs", NameEncoding::kCp437},  // not flagged: these bytes spell "f├¬te.bbs"
-        {"a/f\xc3\xaate.bbs", NameEncoding::kUtf8},
-        {"F\x88TE.BBS", NameEncoding::kCp437},
-        {"CAF\xc3\x89.SCR", NameEncoding::kUtf8},
-        {"caf\x82.scr", NameEncoding::kCp437},
+        {"a/f\xc3\xaate.bbs", NameEncoding::kUtf8}, {"F\x88TE.BBS", NameEncoding::kCp437},
+        {"CAF\xc3\x89.SCR", NameEncoding::kUtf8},   {"caf\x82.scr", NameEncoding::kCp437},
         {"\x82t\xe9.bbs", NameEncoding::kUtf8},  // flagged, but not UTF-8: read as code page 437
         {"fete.bbs", NameEncoding::kCp437},
     };
@@ -201,10 +199,9 @@ TEST(EntryIndexTest, NamesSpellingTheSameTextInEitherEncoding) {
     struct Case {
         const char* name;
         std::optional<std::size_t> entry;
-    } cases[] = {{"F\x88TE.BBS", 2},         {"f\x88te.bbs", 1},  {"F\x88te.Bbs", 1},
-                 {"f\xc3\xaate.bbs", 0},     {"CAF\x90.SCR", 3},  {"caf\x82.scr", 4},
-                 {"CAF\x82.SCR", 3},         {"\x90T\xe9.BBS", 5}, {"FETE.BBS", 6},
-                 {"F\x89TE.BBS", {}}};
+    } cases[] = {{"F\x88TE.BBS", 2}, {"f\x88te.bbs", 1}, {"F\x88te.Bbs", 1}, {"f\xc3\xaate.bbs", 0},
+                 {"CAF\x90.SCR", 3}, {"caf\x82.scr", 4}, {"CAF\x82.SCR", 3}, {"\x90T\xe9.BBS", 5},
+                 {"FETE.BBS", 6},    {"F\x89TE.BBS", {}}};
     for (const Case& c : cases) EXPECT_EQ(index.Find(c.name), c.entry) << c.name;
 }
 
@@ -247,7 +244,6 @@ TEST_F(ZipDirectoryTest, IndexesWhatLibzipReadsWithTheSameFields) {
         if (!e.encrypted) {
             EXPECT_EQ(e.method, st.comp_method) << st.name;
         }
-
     }
     zip_discard(za);
     EXPECT_EQ(read->entry(1).method, ZIP_CM_STORE);
@@ -288,6 +284,24 @@ TEST_F(ZipDirectoryTest, CodePage437AndUtf8NamesReadTheSameBothWays) {
     Archive({{"dir/caf\x82.bbs", "caf\x82"}, {"f\xc3\xaate.scr", "f\xc3\xaate"}});
     EXPECT_EQ(ScreenArchive(file).Fetch("F\x88TE.SCR").name, "f\xc3\xaate.scr");
     ExpectSameBothWays(file, titles, "a UTF-8 name");
+}
+
+TEST_F(ZipDirectoryTest, ADirectoryOfManyEntriesReadsWhole) {
+    // A central directory of more than 512 KiB is read into memory of another kind.
+    std::vector<testing::RawEntry> entries;
+    for (int i = 0; i < 12000; ++i)
+        entries.push_back(
+            testing::Packed("screens/S" + std::to_string(i) + ".BBS", "screen " + std::to_string(i), 0));
+    WriteBytes(file, testing::BuildZip(entries));
+    std::optional<ZipDirectory> read = ReadDirectory(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), entries.size());
+    EXPECT_EQ(read->name(11999), "screens/S11999.BBS");
+    ScreenArchive archive(file);
+    for (int i : {0, 5000, 11999}) {
+        const ScreenArchive::Entry e = archive.Fetch("s" + std::to_string(i) + ".bbs");
+        EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "screen " + std::to_string(i)) << i;
+    }
 }
 
 // Damaged and hostile archives: the reader refuses what it should not index, and the run sees
@@ -364,7 +378,8 @@ TEST_F(ZipDirectoryTest, DamagedArchivesReadAsLibzipReadsThem) {
         EXPECT_EQ(ReadDirectory(file).has_value(), c.indexed) << c.what;
         ExpectSameBothWays(file, names, c.what);
         EXPECT_NE(Observe(file, ScreenArchive::Reading::kQuick, names, true).find(c.seen), std::string::npos)
-            << c.what << "\n" << Observe(file, ScreenArchive::Reading::kQuick, names, true);
+            << c.what << "\n"
+            << Observe(file, ScreenArchive::Reading::kQuick, names, true);
         try {
             ScreenArchive archive(file);
             for (const std::string& name : names) archive.Fetch(name);
