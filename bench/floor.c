@@ -1,7 +1,12 @@
 /* orbbench-floor: the least file work a night's run can do, the benchmark's floor.
  *
- *   orbbench-floor        (in a benchmark working directory holding floor.dat)
- *   orbbench-floor -n     starts and stops: the start-up alone
+ *   orbbench-floor                (in a benchmark working directory holding floor.dat)
+ *   orbbench-floor -z ARCHIVE     the same, after reading ARCHIVE's central directory
+ *   orbbench-floor -n             starts and stops: the start-up alone
+ *
+ * With -z it first does the one thing any reader of a ZIP archive must: it finds the end record
+ * in the archive's last bytes and reads the whole central directory into memory once, without
+ * looking at a single entry in it.
  *
  * floor.dat names the display directory on its first line, then holds each display file the run
  * leaves as a line "NAME SIZE" followed by its SIZE bytes. Each is written whole to a temporary
@@ -58,8 +63,47 @@ static void put(const char* dir, const char* name, const char* bytes, size_t siz
     if (rename(temp, destination) != 0) fail(destination);
 }
 
+static void read_at(int fd, unsigned char* out, size_t size, off_t offset, const char* file) {
+    while (size > 0) {
+        ssize_t n = pread(fd, out, size, offset);
+        if (n <= 0) fail(file);
+        out += n;
+        size -= (size_t)n;
+        offset += n;
+    }
+}
+
+static unsigned read_le(const unsigned char* p, int bytes) {
+    unsigned v = 0;
+    while (bytes-- > 0) v = (v << 8) | p[bytes];
+    return v;
+}
+
+/* The central directory of `file`, read into memory; its size. */
+static size_t read_directory(const char* file) {
+    int fd = open(file, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) fail(file);
+    size_t tail_size = st.st_size < 22 + 65535 ? (size_t)st.st_size : 22 + 65535;
+    unsigned char* tail = malloc(tail_size);
+    read_at(fd, tail, tail_size, st.st_size - (off_t)tail_size, file);
+    size_t at = tail_size < 22 ? 0 : tail_size - 22 + 1;
+    while (at-- > 0)
+        if (memcmp(tail + at, "PK\5\6", 4) == 0) break;
+    if (at == (size_t)-1) fail(file);
+    size_t size = read_le(tail + at + 12, 4);
+    off_t offset = read_le(tail + at + 16, 4);
+    unsigned char* directory = malloc(size > 0 ? size : 1);
+    read_at(fd, directory, size, offset, file);
+    free(tail);
+    free(directory);
+    close(fd);
+    return size;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "-n") == 0) return 0;
+    if (argc > 2 && strcmp(argv[1], "-z") == 0 && read_directory(argv[2]) == 0) fail(argv[2]);
     size_t size;
     char* plan = slurp("floor.dat", &size);
     char* end = plan + size;

@@ -1,32 +1,33 @@
-// The screen archive in the Source directory (by convention HOLISCRN.ZIP), read in-process with
-// libzip. It is opened once per run and its entries are indexed by file name, folders ignored, so
-// every screen is found without scanning or extracting the archive again.
+// The screen archive in the Source directory (by convention HOLISCRN.ZIP), read in-process. It is
+// opened once per run and its entries are indexed by file name, folders ignored, so every screen
+// is found without scanning or extracting the archive again.
 //
-// A run needs a handful of entries from archives of up to tens of thousands, so the central
-// directory is read here (zip_directory.h) and libzip is handed one entry at a time, as an
-// archive of its own: it still unpacks, checks the CRC and judges encryption and methods. An
-// archive the quick reader does not take, or an entry it does not, is left to libzip whole.
+// A run needs a handful of entries from archives of up to tens of thousands: the central
+// directory is read here (zip_directory.h) and stored and deflated entries are unpacked with zlib
+// straight from the file (unpack_entry.h). libzip is loaded only for what is left to it: an
+// archive the reader here does not take, read whole, or an entry of another method (bzip2).
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "swapper/archive/entry_index.h"
+#include "swapper/archive/unpack_entry.h"
 #include "swapper/archive/zip_directory.h"
 
-struct zip;
-
 namespace orb::swapper {
+
+// libzip's soname, and the Debian package that holds it, for messages.
+inline constexpr const char* kLibzipLibrary = "libzip.so.4";
+inline constexpr const char* kLibzipPackage = "libzip4";
+
+class LibzipArchive;
+struct Libzip;
 
 class ScreenArchive {
   public:
@@ -35,13 +36,15 @@ class ScreenArchive {
     static constexpr std::uint64_t kMaxEntrySize = 16u << 20;
 
     enum class Reading {
-        kQuick,   // the central directory read here, libzip given one entry at a time
-        kLibzip,  // libzip opens the whole archive
+        kQuick,   // the central directory read here, what it leaves to libzip loaded when needed
+        kLibzip,  // libzip reads the whole archive
     };
 
-    // Opens the archive and builds the index. A file that is not a readable ZIP archive is a
-    // platform failure naming the file. `reading` kLibzip is for comparing the two ways.
-    explicit ScreenArchive(const std::filesystem::path& file, Reading reading = Reading::kQuick);
+    // Opens the archive and builds the index. A file that is not a readable ZIP archive, or one
+    // that needs libzip when it cannot be loaded, is a platform failure naming the file.
+    // `reading` kLibzip is for comparing the two ways; `libzip` is the library loaded when needed.
+    explicit ScreenArchive(const std::filesystem::path& file, Reading reading = Reading::kQuick,
+                           std::string libzip = kLibzipLibrary);
     ~ScreenArchive();
     ScreenArchive(const ScreenArchive&) = delete;
     ScreenArchive& operator=(const ScreenArchive&) = delete;
@@ -56,80 +59,31 @@ class ScreenArchive {
 
     // The entry whose file name is `name`: the exact name first, then one that differs only in
     // case; the first such entry in archive order. Encrypted entries, entries packed with a method
-    // libzip cannot unpack, damaged ones and oversized ones come back unusable.
+    // that cannot be unpacked here, damaged ones and oversized ones come back unusable.
     Entry Fetch(std::string_view name);
 
-    // What the central directory says of the entry Fetch(name) takes, without unpacking it:
-    // nothing when there is none. `plain` when it is stored or deflated, not encrypted, and of a
-    // size Fetch takes: then it unpacks to `size` bytes unless it is damaged.
-    struct Listing {
-        std::string name;  // the entry's full name
-        std::uint64_t size = 0;
-        bool plain = false;
-    };
-    std::optional<Listing> Look(std::string_view name) const;
-
-    // Fetch for each of `names`, in that order (for planning many days at once).
+    // Fetch for each of `names`, in that order.
     std::vector<Entry> FetchAll(const std::vector<std::string>& names);
 
-    // Archive entries unpacked ahead of need on threads of its own while the caller goes on; Take
-    // gets each when it is needed. The entries that lie near each other in the file are read in
-    // one go, and those the quick reader hands over go to libzip a few at a time as one archive.
-    class ReadAhead {
-      public:
-        // Starts `threads` threads, which wait for Start: made before the archive is opened, their
-        // start (slow on a virtual machine) is over by the time there is work for them.
-        explicit ReadAhead(unsigned threads);
-        ~ReadAhead();  // what the threads have not begun is left undone
-        ReadAhead(const ReadAhead&) = delete;
-        ReadAhead& operator=(const ReadAhead&) = delete;
-
-        // Once: the threads unpack the entries of `names` of `archive` (which must outlive this),
-        // in that order.
-        void Start(ScreenArchive& archive, std::vector<std::string> names);
-
-        // Fetch(names[i]), once for each i: unpacked here when no thread has begun it, else
-        // waited for. What a thread met (out of memory) is thrown here.
-        Entry Take(std::size_t i);
-
-      private:
-        struct Slot;
-        void Work();
-        // The entries of names_[i] for each of `which`, as far as they can be fetched on any thread.
-        void Unpack(std::span<const std::size_t> which) const;
-
-        ScreenArchive* archive_ = nullptr;
-        std::vector<std::string> names_;
-        std::unique_ptr<Slot[]> slots_;
-        std::mutex lock_;  // for waiting: over started_, and the waits for slots
-        std::condition_variable started_or_stopping_;
-        std::condition_variable slot_done_;
-        bool started_ = false;
-        std::atomic<bool> stopping_ = false;
-        std::atomic<std::size_t> next_ = 0;  // the first slot no thread has looked at
-        std::atomic<int> waiting_ = 0;       // Takes waiting for a slot
-        std::shared_ptr<void> utc_;  // the time zone pinned while the threads work
-        std::thread first_;                 // which starts the others
-        std::vector<std::thread> others_;
-    };
-
     std::size_t entry_count() const { return index_.size(); }
-    // Whether the quick reader took the archive (kLibzip asked for, or refused, it did not).
+    // Whether the reader here took the archive (kLibzip asked for, or refused, it did not).
     bool read_quickly() const { return directory_.has_value(); }
+    // Whether libzip has been loaded for this archive.
+    bool loaded_libzip() const { return libzip_ != nullptr; }
 
   private:
-    // Entry `index` read through a single-entry archive of its own; false (entry untouched) when
-    // the quick reader cannot hand it over and it is left to the whole archive. Safe to call on
-    // several threads at once.
-    bool FetchAlone(std::size_t index, Entry& entry) const;
-
-    // Opens the whole archive with libzip, on first need; failures as the constructor's.
-    zip* Whole();
+    // Entry `index` of the directory read here.
+    UnpackedEntry Unpack(std::size_t index);
+    // The archive read whole by libzip, opened on first need; nothing when libzip cannot be
+    // loaded, with `why` saying so. Failures as the constructor's.
+    LibzipArchive* Whole(std::string& why);
 
     std::filesystem::path file_;
+    std::string libzip_library_;
     int fd_ = -1;
     std::optional<ZipDirectory> directory_;
-    zip* archive_ = nullptr;
+    std::unique_ptr<Libzip> libzip_;
+    std::unique_ptr<LibzipArchive> whole_;
     EntryIndex index_;
 };
 

@@ -83,21 +83,37 @@ std::string_view EntryBaseName(std::string_view name) {
     return name.substr(start);
 }
 
-EntryIndex::EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of)
-    : count_(count), name_of_(std::move(name_of)), encoding_of_(std::move(encoding_of)) {
+EntryIndex EntryIndex::ToFill(std::size_t count, NameOf name_of, EncodingOf encoding_of) {
     if (count >= UINT32_MAX / 2) throw std::length_error("too many archive entries");
+    EntryIndex index;
+    index.count_ = count;
+    index.name_of_ = std::move(name_of);
+    index.encoding_of_ = std::move(encoding_of);
     // At most three quarters full, so that a chain stays short.
-    slots_.resize(std::bit_ceil(count + count / 3 + 1));
-    entry_bits_ = static_cast<unsigned>(std::bit_width(count));
+    index.slots_.resize(std::bit_ceil(count + count / 3 + 1));
+    index.entry_bits_ = static_cast<unsigned>(std::bit_width(count));
+    return index;
+}
+
+EntryIndex::EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of)
+    : EntryIndex(ToFill(count, std::move(name_of), std::move(encoding_of))) {
+    for (std::size_t entry = 0; entry < count; ++entry)
+        Insert(entry, name_of_(entry), [&] { return Encoding(entry); });
+}
+
+void EntryIndex::Add(std::size_t entry, std::string_view name, NameEncoding encoding) {
+    Insert(entry, name, [encoding] { return encoding; });
+}
+
+template <typename EncodingOfName>
+void EntryIndex::Insert(std::size_t entry, std::string_view name, EncodingOfName encoding) {
+    std::string_view base = EntryBaseName(name);
+    if (base.empty()) return;  // a folder
+    const std::uint32_t hash = HashOfText(base, encoding);
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t entry = 0; entry < count; ++entry) {
-        std::string_view base = EntryBaseName(name_of_(entry));
-        if (base.empty()) continue;  // a folder
-        const std::uint32_t hash = HashOfText(base, [&] { return Encoding(entry); });
-        std::size_t at = hash & mask;
-        while (slots_[at] != 0) at = (at + 1) & mask;
-        slots_[at] = Tag(hash) | static_cast<std::uint32_t>(entry + 1);
-    }
+    std::size_t at = hash & mask;
+    while (slots_[at] != 0) at = (at + 1) & mask;
+    slots_[at] = Tag(hash) | static_cast<std::uint32_t>(entry + 1);
 }
 
 std::uint32_t EntryIndex::Tag(std::uint32_t hash) const {

@@ -31,6 +31,12 @@ class EntryIndex {
     // Folders (names ending in a separator) are left out.
     EntryIndex(std::size_t count, NameOf name_of, EncodingOf encoding_of = {});
 
+    // An index with room for `count` entries, `name_of` and `encoding_of` as above, to be filled
+    // with Add by a reader that passes over every name anyway.
+    static EntryIndex ToFill(std::size_t count, NameOf name_of, EncodingOf encoding_of);
+    // Indexes entry number `entry`, whose full name is `name`, of `encoding`; in archive order.
+    void Add(std::size_t entry, std::string_view name, NameEncoding encoding);
+
     // The number of the entry whose file name is `name` (code page 437): among the entries whose
     // file names spell its text, letter case aside, the first in archive order that spells it
     // exactly, else the first of them.
@@ -40,6 +46,8 @@ class EntryIndex {
     std::size_t size() const { return count_; }
 
   private:
+    template <typename EncodingOfName>
+    void Insert(std::size_t entry, std::string_view name, EncodingOfName encoding);
     NameEncoding Encoding(std::size_t entry) const;
     std::uint32_t Tag(std::uint32_t hash) const;
 

@@ -1,14 +1,14 @@
-// The central directory of a ZIP archive, read here in one go, so that a run pays for a lookup
-// table of the archive's entries and not for libzip's full reading of every entry (thousands of
-// allocations and date conversions on a large archive). Only plain archives are taken: whatever
-// libzip could read differently, or refuse, is refused here too ("cannot index"), and the archive
-// is then left to libzip whole. Every offset and length is checked against the file before use.
+// The central directory of a ZIP archive, read here in one go: a lookup table of the archive's
+// entries for a few bytes each, where libzip would make thousands of allocations and date
+// conversions on a large archive. Only plain archives are taken: whatever libzip would read
+// differently, or refuse, is left to it (the archive is then libzip's whole), so that an archive
+// lists the same entries whichever reads it. Every offset and length is checked against the file
+// before use.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +23,6 @@ struct ZipDirectoryEntry {
     std::uint32_t size = 0;
     std::uint32_t local_offset = 0;  // where the entry's local header starts
     bool encrypted = false;
-    std::uint32_t record_size = 0;  // of its central record
 };
 
 // Memory for a central directory, mapped with all its pages at once: a large directory otherwise
@@ -33,17 +32,43 @@ struct DirectoryMemoryUnmapper {
     void operator()(std::uint8_t* p) const;
 };
 
+// Why the reader did not take an archive.
+struct DirectoryRefusal {
+    // A few words for a message ("it is a ZIP64 archive").
+    std::string_view why;
+    // No end record at all: not a ZIP archive for any reader, libzip included.
+    bool not_zip = false;
+    // The system's error when the file could not be read; 0 otherwise.
+    int error = 0;
+};
+
+// For a caller that indexes the names: told of them as the reader passes over them, while they
+// are in the cache. Of an archive the reader does not take, it may have been told of some.
+class DirectoryNames {
+  public:
+    // First, the number of entries.
+    virtual void Begin(std::size_t count) = 0;
+    // Then each entry's number (from 0, in archive order), full name and UTF-8 flag.
+    virtual void Add(std::size_t entry, std::string_view name, bool utf8) = 0;
+
+  protected:
+    ~DirectoryNames() = default;
+};
+
 class ZipDirectory {
   public:
     // A central directory larger than this is left to libzip.
     static constexpr std::uint64_t kMaxDirectorySize = 64u << 20;
 
-    // The directory of the archive open on `fd`, `file_size` bytes long; nothing when it cannot
-    // be indexed here: not a ZIP archive, damaged, or using what this reader leaves to libzip
-    // (ZIP64, several disks, more than one end signature in view, a comment not ending the file,
-    // counts that do not match the directory, names with NUL, Unicode-path fields, UTF-8 flagged
-    // texts that are not plain ASCII, AES fields libzip would refuse).
-    static std::optional<ZipDirectory> Read(int fd, std::uint64_t file_size);
+    // The directory of the archive open on `fd`, `file_size` bytes long; nothing when it is not
+    // taken here, with `refusal` (when given) saying why: not a ZIP archive, damaged, or using
+    // what this reader leaves to libzip (ZIP64, several disks, more than one end signature in
+    // view, a comment not ending the file, counts that do not match the directory, names with NUL,
+    // Unicode-path fields, UTF-8 flagged texts that are not plain ASCII, AES fields libzip would
+    // refuse). `names`, when given, is told of every entry's name as its record is read.
+    static std::optional<ZipDirectory> Read(int fd, std::uint64_t file_size,
+                                            DirectoryRefusal* refusal = nullptr,
+                                            DirectoryNames* names = nullptr);
 
     // The names point into the directory's own copy of the central directory.
     ZipDirectory(ZipDirectory&&) = default;
@@ -52,28 +77,12 @@ class ZipDirectory {
     ZipDirectory& operator=(const ZipDirectory&) = delete;
 
     std::size_t size() const { return records_.size(); }
+    std::uint64_t file_size() const { return file_size_; }
     // Entry `entry`'s name and fields, taken from its central record.
     ZipDirectoryEntry entry(std::size_t entry) const;
     std::string_view name(std::size_t entry) const;
     // Whether entry `entry` is flagged as having a UTF-8 name (general-purpose bit 11).
     bool name_is_utf8(std::size_t entry) const;
-
-    // Entry `entry` as an archive of its own: a local header made from the central record (no
-    // data descriptor), the packed data as read from the file, the central record and an end
-    // record, for libzip to unpack and check as it would in the whole archive. Nothing when the
-    // entry's local header or data is not where and what it should be, or its packed size is
-    // above `max_packed`: such an entry is left to libzip.
-    std::optional<std::vector<std::uint8_t>> SingleEntryArchive(int fd, std::size_t entry,
-                                                                std::uint64_t max_packed) const;
-
-    // Entries `entries` in one archive, each as SingleEntryArchive makes it, the local headers
-    // and data read in as few reads as they lie close together: for libzip to open once and
-    // unpack entry by entry as it would each alone. `placed` gets each one's number in it, or
-    // nothing for one SingleEntryArchive refuses; nothing is made when none is left, or when the
-    // archive as a whole is not one libzip would read so (each is then to be taken alone).
-    std::optional<std::vector<std::uint8_t>> ManyEntryArchive(int fd, std::span<const std::size_t> entries,
-                                                              std::uint64_t max_packed,
-                                                              std::vector<std::optional<std::size_t>>& placed) const;
 
   private:
     ZipDirectory() = default;
@@ -85,5 +94,16 @@ class ZipDirectory {
     std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper> central_;
     std::vector<std::uint32_t> records_;
 };
+
+// Exactly `length` bytes of `fd` at `offset`, or false: errno then holds the system's error, or 0
+// when the file ended first.
+bool ReadArchiveBytes(int fd, std::uint64_t offset, std::uint8_t* out, std::size_t length);
+
+inline std::uint16_t ZipGet16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline std::uint32_t ZipGet32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(ZipGet16(p)) | (static_cast<std::uint32_t>(ZipGet16(p + 2)) << 16);
+}
 
 }  // namespace orb::swapper

@@ -1,6 +1,5 @@
 #include "swapper/reports/screen_picture.h"
 
-#include <dlfcn.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 
 #include "common/data_files.h"
+#include "common/shared_library.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/package_colours.h"
 #include "swapper/reports/sauce.h"
@@ -41,10 +41,10 @@ struct AnsiloveOptions {
 };
 constexpr std::uint8_t kFontCp437 = 1;  // IBM PC 80x25, 8 x 16 pixels a character
 
-using InitFn = int (*)(AnsiloveCtx*, AnsiloveOptions*);
-using AnsiFn = int (*)(AnsiloveCtx*, AnsiloveOptions*);
-using CleanFn = int (*)(AnsiloveCtx*);
-using ErrorFn = char* (*)(AnsiloveCtx*);
+using InitFn = int(AnsiloveCtx*, AnsiloveOptions*);
+using AnsiFn = int(AnsiloveCtx*, AnsiloveOptions*);
+using CleanFn = int(AnsiloveCtx*);
+using ErrorFn = char*(AnsiloveCtx*);
 
 // Wider screens than this are not believed (a damaged SAUCE record); 80 columns are drawn instead.
 constexpr int kMaxColumns = 1000;
@@ -66,10 +66,10 @@ static_assert(kFontCp437 == ANSILOVE_FONT_CP437);
 #endif
 
 struct ScreenPainter::Api {
-    InitFn init = nullptr;
-    AnsiFn ansi = nullptr;
-    CleanFn clean = nullptr;
-    ErrorFn error = nullptr;
+    InitFn* init = nullptr;
+    AnsiFn* ansi = nullptr;
+    CleanFn* clean = nullptr;
+    ErrorFn* error = nullptr;
 };
 
 ScreenPainter::ScreenPainter(std::unique_ptr<Api> api) : api_(std::move(api)) {}
@@ -79,21 +79,13 @@ ScreenPainter::ScreenPainter(std::unique_ptr<Api> api) : api_(std::move(api)) {}
 ScreenPainter::~ScreenPainter() = default;
 
 std::unique_ptr<ScreenPainter> ScreenPainter::Load(std::string& why) {
-    void* handle = ::dlopen(kAnsiloveLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* reason = ::dlerror();
-        why = std::string("pictures need libansilove (Debian package libansilove1), which cannot be loaded: ") +
-              (reason != nullptr ? reason : kAnsiloveLibrary);
-        return nullptr;
-    }
+    std::string reason;
+    std::optional<SharedLibrary> library = SharedLibrary::Load(kAnsiloveLibrary, reason);
     auto api = std::make_unique<Api>();
-    api->init = reinterpret_cast<InitFn>(::dlsym(handle, "ansilove_init"));
-    api->ansi = reinterpret_cast<AnsiFn>(::dlsym(handle, "ansilove_ansi"));
-    api->clean = reinterpret_cast<CleanFn>(::dlsym(handle, "ansilove_clean"));
-    api->error = reinterpret_cast<ErrorFn>(::dlsym(handle, "ansilove_error"));
-    if (api->init == nullptr || api->ansi == nullptr || api->clean == nullptr || api->error == nullptr) {
-        why = std::string(kAnsiloveLibrary) + " lacks the functions of libansilove 1.3";
-        ::dlclose(handle);
+    if (!library || !library->Find("ansilove_init", api->init, reason) ||
+        !library->Find("ansilove_ansi", api->ansi, reason) || !library->Find("ansilove_clean", api->clean, reason) ||
+        !library->Find("ansilove_error", api->error, reason)) {
+        why = "pictures need libansilove (Debian package libansilove1), which cannot be loaded: " + reason;
         return nullptr;
     }
     return std::unique_ptr<ScreenPainter>(new ScreenPainter(std::move(api)));

@@ -38,6 +38,12 @@ for dir in "$build"/share/orbent/*/; do
 done
 [ "$forms" -ge 9 ] || fail "the build made $forms boards' forms of the kit"
 
+# libzip is loaded at run time, so no scan finds it; zlib is linked.
+depends="$(dpkg-deb --field "$deb" Depends)"
+for package in libzip4 zlib1g libc6; do
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 service="$root/usr/lib/systemd/system/orbent@.service"

@@ -127,8 +127,9 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"XMAS.BBS", std::string(20u << 20, 'b')}});
              testing::PatchSize(w.screens() / kZip, "XMAS.BBS", 100);
          },
-         3,  // unpacking stops at 16 MiB, whatever the entry declares
-         {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
+         3,  // unpacking stops just past the size the entry declares
+         {"!LOGON!", "XMAS.BBS",
+          "XMAS.BBS in HOLISCRN.ZIP is skipped: it unpacks to more bytes than its header declares.", missing},
          {"LOGON.BBS"},
          "old logon"},
         {"an entry of 17 MiB, declared as such",
@@ -167,7 +168,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              WriteBytes(w.screens() / kZip, b);
          },
          1,
-         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (its end record is missing)"},
          {"LOGON.BBS"},
          "old logon"},
         {"a loose screen of 10 MiB with no line end",

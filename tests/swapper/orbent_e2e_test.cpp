@@ -201,7 +201,7 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
              w.WriteDataFiles();
              w.Screen("HOLISCRN.ZIP", "PK? no.");
          },
-         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"}},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (its end record is missing)"}},
     };
     for (const Case& c : cases) {
         testing::WorkDir fresh;

@@ -274,7 +274,7 @@ TEST_F(SwapTargetTest, UnusableArchiveEntriesAreReportedAndTakenAsMissing) {
                                               {"BROKEN.BBS", std::string(4000, 'b') + "broken text"},
                                               {"HUGE.BBS", big},
                                               {"EMPTY.BBS", ""}});
-    testing::PatchMethod(work.screens() / "HOLISCRN.ZIP", "ODD.BBS", 6);  // imploded: not unpacked by libzip
+    testing::PatchMethod(work.screens() / "HOLISCRN.ZIP", "ODD.BBS", 6);  // imploded: unpacked nowhere
     testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "BROKEN.BBS");
     work.settings.archive_file = "HOLISCRN.ZIP";
     work.settings.graphic_support = 0;
@@ -283,7 +283,7 @@ TEST_F(SwapTargetTest, UnusableArchiveEntriesAreReportedAndTakenAsMissing) {
         const char* reason;
     } cases[] = {{"LOCKED.BBS", "it is encrypted"},
                  {"ODD.BBS", "method 6"},
-                 {"BROKEN.BBS", "it cannot be unpacked"},
+                 {"BROKEN.BBS", "its packed data is damaged"},
                  {"HUGE.BBS", "larger than 16 MiB"}};
     for (const Case& c : cases) {
         out.lines.clear();

@@ -1,5 +1,5 @@
-// The quick central-directory reader: what it indexes, what it leaves to libzip, and that an
-// archive reads the same whichever of the two does the work.
+// The central-directory reader: what it indexes, what it leaves to libzip, and that an archive
+// reads the same whichever of the two does the work.
 #include "swapper/archive/zip_directory.h"
 
 #include <fcntl.h>
@@ -112,24 +112,21 @@ std::optional<ZipDirectory> ReadDirectory(const std::filesystem::path& file) {
     return ZipDirectory::Read(in.fd(), std::filesystem::file_size(file));
 }
 
-// Everything a run can see of the archive: the failure opening it, or what each fetch brings
-// (fetched one by one, or all at once, read ahead).
+// What a run can see of the archive: the failure opening it, or what each fetch brings. The
+// reasons are left out unless asked for: libzip words some of them otherwise.
 std::string Observe(const std::filesystem::path& file, ScreenArchive::Reading reading,
-                    const std::vector<std::string>& names, bool all_at_once = false) {
+                    const std::vector<std::string>& names, bool reasons = false) {
     try {
         ScreenArchive archive(file, reading);
         std::string seen = std::to_string(archive.entry_count()) + " entries";
-        std::vector<ScreenArchive::Entry> all;
-        if (all_at_once) all = archive.FetchAll(names);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string& name = names[i];
-            ScreenArchive::Entry e = all_at_once ? std::move(all[i]) : archive.Fetch(name);
+        for (const std::string& name : names) {
+            ScreenArchive::Entry e = archive.Fetch(name);
             seen += "\n" + name + ": " + std::to_string(static_cast<int>(e.state)) + " [" + e.name + "] " +
-                    e.problem + " " + std::string(e.bytes.begin(), e.bytes.end());
+                    (reasons ? e.problem : "") + " " + std::string(e.bytes.begin(), e.bytes.end());
         }
         return seen;
     } catch (const Failure& f) {
-        return "failure " + std::to_string(f.number()) + ": " + f.DetailLine();
+        return "failure " + std::to_string(f.number()) + (reasons ? ": " + f.DetailLine() : "");
     }
 }
 
@@ -138,8 +135,6 @@ void ExpectSameBothWays(const std::filesystem::path& file, const std::vector<std
     EXPECT_EQ(Observe(file, ScreenArchive::Reading::kQuick, names),
               Observe(file, ScreenArchive::Reading::kLibzip, names))
         << what;
-    for (auto reading : {ScreenArchive::Reading::kQuick, ScreenArchive::Reading::kLibzip})
-        EXPECT_EQ(Observe(file, reading, names), Observe(file, reading, names, true)) << what << ", all at once";
 }
 
 TEST(EntryIndexTest, ExactNameFirstThenTheFirstCaseVariantFoldersIgnored) {
@@ -196,10 +191,8 @@ TEST(EntryIndexTest, NamesSpellingTheSameTextInEitherEncoding) {
     };
     const std::vector<Entry> entries = {
         {"f\xc3\xaate.bbs", NameEncoding::kCp437},  // not flagged: these bytes spell "f├¬te.bbs"
-        {"a/f\xc3\xaate.bbs", NameEncoding::kUtf8},
-        {"F\x88TE.BBS", NameEncoding::kCp437},
-        {"CAF\xc3\x89.SCR", NameEncoding::kUtf8},
-        {"caf\x82.scr", NameEncoding::kCp437},
+        {"a/f\xc3\xaate.bbs", NameEncoding::kUtf8}, {"F\x88TE.BBS", NameEncoding::kCp437},
+        {"CAF\xc3\x89.SCR", NameEncoding::kUtf8},   {"caf\x82.scr", NameEncoding::kCp437},
         {"\x82t\xe9.bbs", NameEncoding::kUtf8},  // flagged, but not UTF-8: read as code page 437
         {"fete.bbs", NameEncoding::kCp437},
     };
@@ -209,10 +202,9 @@ TEST(EntryIndexTest, NamesSpellingTheSameTextInEitherEncoding) {
     struct Case {
         const char* name;
         std::optional<std::size_t> entry;
-    } cases[] = {{"F\x88TE.BBS", 2},         {"f\x88te.bbs", 1},  {"F\x88te.Bbs", 1},
-                 {"f\xc3\xaate.bbs", 0},     {"CAF\x90.SCR", 3},  {"caf\x82.scr", 4},
-                 {"CAF\x82.SCR", 3},         {"\x90T\xe9.BBS", 5}, {"FETE.BBS", 6},
-                 {"F\x89TE.BBS", {}}};
+    } cases[] = {{"F\x88TE.BBS", 2}, {"f\x88te.bbs", 1}, {"F\x88te.Bbs", 1}, {"f\xc3\xaate.bbs", 0},
+                 {"CAF\x90.SCR", 3}, {"caf\x82.scr", 4}, {"CAF\x82.SCR", 3}, {"\x90T\xe9.BBS", 5},
+                 {"FETE.BBS", 6},    {"F\x89TE.BBS", {}}};
     for (const Case& c : cases) EXPECT_EQ(index.Find(c.name), c.entry) << c.name;
 }
 
@@ -255,28 +247,6 @@ TEST_F(ZipDirectoryTest, IndexesWhatLibzipReadsWithTheSameFields) {
         if (!e.encrypted) {
             EXPECT_EQ(e.method, st.comp_method) << st.name;
         }
-
-        // Alone, the entry reads in libzip as it does in the whole archive.
-        OpenFile in(file);
-        std::optional<Bytes> alone = read->SingleEntryArchive(in.fd(), i, 1u << 24);
-        ASSERT_TRUE(alone) << st.name;
-        zip_error_t ze;
-        zip_error_init(&ze);
-        zip_t* one = zip_open_from_source(zip_source_buffer_create(alone->data(), alone->size(), 0, &ze),
-                                          ZIP_RDONLY, &ze);
-        ASSERT_NE(one, nullptr) << st.name;
-        zip_stat_t st1;
-        ASSERT_EQ(zip_stat_index(one, 0, ZIP_FL_ENC_RAW, &st1), 0);
-        EXPECT_EQ(std::string(st1.name), st.name);
-        EXPECT_EQ(st1.size, st.size);
-        EXPECT_EQ(st1.crc, st.crc);
-        EXPECT_EQ(st1.comp_method, st.comp_method);
-        EXPECT_EQ(st1.encryption_method, st.encryption_method);
-        zip_discard(one);
-        zip_error_fini(&ze);
-        if (st.comp_size > 0) {
-            EXPECT_FALSE(read->SingleEntryArchive(in.fd(), i, st.comp_size - 1)) << "packed above the limit";
-        }
     }
     zip_discard(za);
     EXPECT_EQ(read->entry(1).method, ZIP_CM_STORE);
@@ -285,6 +255,7 @@ TEST_F(ZipDirectoryTest, IndexesWhatLibzipReadsWithTheSameFields) {
     ScreenArchive quick(file);
     EXPECT_TRUE(quick.read_quickly());
     EXPECT_EQ(quick.Fetch("dos.ans").bytes, Bytes(big.begin(), big.end()));
+    EXPECT_FALSE(quick.loaded_libzip());
     ExpectSameBothWays(file,
                        {"XMAS.BBS", "xmas.bbs", "Xmas.Bbs", "XMAS.RIP", "santa.scr", "DOS.ANS", "folder",
                         "LOCKED.BBS", "NONE.BBS"},
@@ -318,8 +289,27 @@ TEST_F(ZipDirectoryTest, CodePage437AndUtf8NamesReadTheSameBothWays) {
     ExpectSameBothWays(file, titles, "a UTF-8 name");
 }
 
-// Damaged and hostile archives: the quick reader refuses what it should not index, and the run
-// sees exactly what it would see with libzip reading the whole archive, refused or not.
+TEST_F(ZipDirectoryTest, ADirectoryOfManyEntriesReadsWhole) {
+    // A central directory of more than 512 KiB is read into memory of another kind.
+    std::vector<testing::RawEntry> entries;
+    for (int i = 0; i < 12000; ++i)
+        entries.push_back(
+            testing::Packed("screens/S" + std::to_string(i) + ".BBS", "screen " + std::to_string(i), 0));
+    WriteBytes(file, testing::BuildZip(entries));
+    std::optional<ZipDirectory> read = ReadDirectory(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), entries.size());
+    EXPECT_EQ(read->name(11999), "screens/S11999.BBS");
+    ScreenArchive archive(file);
+    for (int i : {0, 5000, 11999}) {
+        const ScreenArchive::Entry e = archive.Fetch("s" + std::to_string(i) + ".bbs");
+        EXPECT_EQ(std::string(e.bytes.begin(), e.bytes.end()), "screen " + std::to_string(i)) << i;
+    }
+}
+
+// Damaged and hostile archives: the reader refuses what it should not index, and the run sees
+// what it would see with libzip reading the whole archive: the same entries, the same bytes, the
+// same refusals, and a reason of its own where it judges without libzip.
 TEST_F(ZipDirectoryTest, DamagedArchivesReadAsLibzipReadsThem) {
     const std::string unreadable = "failure 57: " + file.string() + ": not a readable ZIP archive (";
     const std::string b_read = "B.BBS: 2 [B.BBS]  bravo";
@@ -327,10 +317,13 @@ TEST_F(ZipDirectoryTest, DamagedArchivesReadAsLibzipReadsThem) {
         const char* what;
         bool indexed;
         std::function<void(Bytes&)> spoil;
-        std::string seen;      // part of what the run sees
-        bool b_alone = false;  // whether B.BBS can be handed to libzip alone
+        std::string seen;  // part of what the run sees
+        bool needs_libzip = true;
     } cases[] = {
-        {"end record cut short", false, [](Bytes& b) { b.resize(b.size() - 8); }, unreadable},
+        {"end record cut short", false, [](Bytes& b) { b.resize(b.size() - 8); },
+         unreadable + "its end record is missing)", false},
+        {"no end record at all", false, [](Bytes& b) { b.resize(b.size() - 22); },
+         unreadable + "its end record is missing)", false},
         {"directory offset past the end", false,
          [](Bytes& b) { Put32(b, EndRecord(b) + 16, static_cast<std::uint32_t>(b.size() + 100)); },
          unreadable},
@@ -363,37 +356,40 @@ TEST_F(ZipDirectoryTest, DamagedArchivesReadAsLibzipReadsThem) {
          unreadable},
         {"local header offset past the end", true,
          [](Bytes& b) { Put32(b, CentralRecord(b, 1) + 42, static_cast<std::uint32_t>(b.size() + 10)); },
-         "B.BBS: 1 [B.BBS] "},
+         "B.BBS: 1 [B.BBS] its local header is missing or damaged", false},
         {"local header not a local header", true, [](Bytes& b) { Put32(b, LocalHeader(b, 1), 0x12345678); },
-         b_read},
+         b_read, false},
         {"local name length running past the data", true,
          [](Bytes& b) { Put16(b, LocalHeader(b, 1) + 26, 0xFFF0); },
-         "B.BBS: 1 [B.BBS] it cannot be unpacked"},
+         "B.BBS: 1 [B.BBS] its packed data runs past the end of the archive", false},
         {"packed size past the end", true,
          [](Bytes& b) { Put32(b, CentralRecord(b, 1) + 20, static_cast<std::uint32_t>(b.size())); },
-         "B.BBS: 1 [B.BBS] it cannot be unpacked (Premature end of file)"},
+         "B.BBS: 1 [B.BBS] its packed data runs past the end of the archive", false},
         {"declared size of 1 GiB", true, [](Bytes& b) { Put32(b, CentralRecord(b, 1) + 24, 1u << 30); },
-         "B.BBS: 1 [B.BBS] it is larger than 16 MiB", true},
+         "B.BBS: 1 [B.BBS] it is larger than 16 MiB", false},
         {"wrong CRC", true, [](Bytes& b) { Put32(b, CentralRecord(b, 0) + 16, 0xDEADBEEF); },
-         "A.BBS: 1 [A.BBS] it cannot be unpacked (CRC error)", true},
+         "A.BBS: 1 [A.BBS] its CRC does not match: it is damaged", false},
     };
     const std::vector<std::string> names = {"A.BBS", "B.BBS", "C.BBS"};
     for (const Case& c : cases) {
-        Archive({{"A.BBS", "alpha " + std::string(4000, 'a')},
+        Archive({{"A.BBS", "alpha " + std::string(400, 'a')},
                  {"B.BBS", "bravo", ZipEntry::kStore},
                  {"C.BBS", "charlie"}});
         Bytes bytes = ReadBytes(file);
         c.spoil(bytes);
         WriteBytes(file, bytes);
-        std::optional<ZipDirectory> read = ReadDirectory(file);
-        EXPECT_EQ(read.has_value(), c.indexed) << c.what;
-        if (read) {
-            OpenFile in(file);
-            EXPECT_EQ(read->SingleEntryArchive(in.fd(), 1, 1u << 24).has_value(), c.b_alone) << c.what;
-        }
+        EXPECT_EQ(ReadDirectory(file).has_value(), c.indexed) << c.what;
         ExpectSameBothWays(file, names, c.what);
-        EXPECT_NE(Observe(file, ScreenArchive::Reading::kQuick, names).find(c.seen), std::string::npos)
-            << c.what;
+        EXPECT_NE(Observe(file, ScreenArchive::Reading::kQuick, names, true).find(c.seen), std::string::npos)
+            << c.what << "\n"
+            << Observe(file, ScreenArchive::Reading::kQuick, names, true);
+        try {
+            ScreenArchive archive(file);
+            for (const std::string& name : names) archive.Fetch(name);
+            EXPECT_EQ(archive.loaded_libzip(), c.needs_libzip) << c.what;
+        } catch (const Failure&) {
+            EXPECT_NE(c.seen.find("failure"), std::string::npos) << c.what;
+        }
     }
 }
 

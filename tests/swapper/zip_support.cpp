@@ -1,6 +1,7 @@
 #include "tests/swapper/zip_support.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,119 @@ void CorruptData(const std::filesystem::path& file, const std::string& name) {
         },
         [](std::size_t) {});
     orb::testing::WriteBytes(file, b);
+}
+
+std::string Deflated(const std::string& data) {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("zlib");
+    std::string out(deflateBound(&z, data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::runtime_error("deflate");
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+RawEntry Packed(std::string name, const std::string& data, std::uint16_t method) {
+    RawEntry e;
+    e.name = std::move(name);
+    e.method = method;
+    e.packed = method == 0 ? data : Deflated(data);
+    e.crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size())));
+    e.size = static_cast<std::uint32_t>(data.size());
+    return e;
+}
+
+std::vector<std::uint8_t> BuildZip(const std::vector<RawEntry>& entries, const ZipLayout& layout) {
+    std::vector<std::uint8_t> out, central;
+    auto put16 = [](std::vector<std::uint8_t>& b, std::uint64_t v) {
+        b.push_back(static_cast<std::uint8_t>(v));
+        b.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    auto put32 = [&](std::vector<std::uint8_t>& b, std::uint64_t v) {
+        put16(b, v & 0xFFFF);
+        put16(b, (v >> 16) & 0xFFFF);
+    };
+    auto put64 = [&](std::vector<std::uint8_t>& b, std::uint64_t v) {
+        put32(b, v & 0xFFFFFFFF);
+        put32(b, v >> 32);
+    };
+    auto append = [](std::vector<std::uint8_t>& b, const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+    };
+    for (const RawEntry& e : entries) {
+        const std::uint16_t flags = static_cast<std::uint16_t>(e.flags | (e.descriptor ? 8 : 0));
+        const std::size_t local = out.size();
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, flags);
+        put16(out, e.method);
+        put32(out, 0);  // time and date
+        put32(out, e.descriptor ? 0 : e.crc);
+        put32(out, e.descriptor ? 0 : e.packed.size());
+        put32(out, e.descriptor ? 0 : e.size);
+        put16(out, e.name.size());
+        put16(out, 0);
+        append(out, e.name);
+        append(out, e.packed);
+        if (e.descriptor) {
+            put32(out, 0x08074b50);
+            put32(out, e.crc);
+            put32(out, e.packed.size());
+            put32(out, e.size);
+        }
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, flags);
+        put16(central, e.method);
+        put32(central, 0);
+        put32(central, e.crc);
+        put32(central, e.packed.size());
+        put32(central, e.size);
+        put16(central, e.name.size());
+        put16(central, 0);  // extra
+        put16(central, 0);  // comment
+        put16(central, 0);  // disk
+        put16(central, 0);  // internal attributes
+        put32(central, 0);  // external attributes
+        put32(central, local);
+        append(central, e.name);
+    }
+    const std::size_t directory = out.size();
+    out.insert(out.end(), central.begin(), central.end());
+    if (layout.zip64_end) {
+        const std::size_t record = out.size();
+        put32(out, 0x06064b50);
+        put64(out, 44);  // the record's size after this field
+        put16(out, 45);
+        put16(out, 45);
+        put32(out, 0);
+        put32(out, 0);
+        put64(out, entries.size());
+        put64(out, entries.size());
+        put64(out, central.size());
+        put64(out, directory);
+        put32(out, 0x07064b50);
+        put32(out, 0);
+        put64(out, record);
+        put32(out, 1);
+    }
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, layout.zip64_end ? 0xFFFF : entries.size());
+    put16(out, layout.zip64_end ? 0xFFFF : entries.size());
+    put32(out, layout.zip64_end ? 0xFFFFFFFF : central.size());
+    put32(out, layout.zip64_end ? 0xFFFFFFFF : directory);
+    put16(out, layout.comment_size);
+    append(out, layout.after_end);
+    return out;
 }
 
 }  // namespace orb::swapper::testing
