@@ -234,6 +234,7 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     std::optional<std::size_t> index = index_.Find(name);
     if (!index) return entry;
     entry.name = std::string(index_.name(*index));
+    entry.text = index_.text(*index);
     if (!FetchAlone(*index, entry)) ReadEntry(Whole(), *index, entry);
     return entry;
 }
@@ -328,6 +329,7 @@ void ScreenArchive::ReadAhead::Unpack(std::span<const std::size_t> which) const 
                 continue;
             }
             slot.entry.name = std::string(archive.index_.name(*slot.index));
+            slot.entry.text = archive.index_.text(*slot.index);
             // A large entry is taken alone, so that no archive made here grows large.
             if (!archive.directory_ || archive.directory_->entry(*slot.index).size > kMaxEntrySize) continue;
             if (archive.directory_->entry(*slot.index).compressed_size > kMaxTogether) {

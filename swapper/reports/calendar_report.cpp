@@ -277,12 +277,13 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
     }
     if (report.rendered) {
         if (!report.render_problem.empty()) {
-            out << "No pictures: " << Utf8(report.render_problem) << '\n';
+            out << "No pictures: " << report.render_problem << '\n';
         } else {
             out << "Pictures:\n";
             for (const PictureLine& p : report.pictures) {
                 if (p.file.empty()) {
-                    out << "  " << DateText(p.date) << " " << Utf8(p.screen_title) << ": " << Utf8(p.problem) << '\n';
+                    out << "  " << DateText(p.date) << " " << Utf8(p.screen_title) << ": " << p.problem
+                        << '\n';
                 } else {
                     out << "  " << p.file << "  (" << p.columns << " columns" << (p.ice_colours ? ", iCE colours" : "")
                         << ")\n";
@@ -291,7 +292,7 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
             out << "Graphic (RIP) screens and companions are not drawn.\n";
         }
     }
-    for (const std::string& note : report.notes) out << Utf8(note) << '\n';
+    for (const std::string& note : report.notes) out << note << '\n';
 }
 
 std::string CalendarJson(const CalendarReport& report) {
@@ -331,7 +332,7 @@ std::string CalendarJson(const CalendarReport& report) {
     json.EndArray();
     if (report.rendered) {
         json.Key("pictures").BeginObject();
-        if (!report.render_problem.empty()) json.Member("problem", report.render_problem);
+        if (!report.render_problem.empty()) json.Key("problem").Utf8String(report.render_problem);
         json.Key("screens").BeginArray();
         for (const PictureLine& p : report.pictures) {
             json.BeginObject().Key("date").Utf8String(DateText(p.date)).Member("screen", p.screen_title);
@@ -341,7 +342,7 @@ std::string CalendarJson(const CalendarReport& report) {
         json.EndArray().MemberBool("graphic_screens_drawn", false).EndObject();
     }
     json.Key("notes").BeginArray();
-    for (const std::string& note : report.notes) json.String(note);
+    for (const std::string& note : report.notes) json.Utf8String(note);
     json.EndArray();
     json.EndObject();
     return json.Finish();
@@ -376,14 +377,14 @@ int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, in
             .Member("number", failure->number())
             .Key("lines")
             .BeginArray();
-        for (const std::string& line : lines) json.String(Trim(line));
+        for (const std::string& line : lines) json.Utf8String(Trim(line));
         json.EndArray().EndObject().Key("notes").BeginArray();
-        for (const std::string& note : notes) json.String(note);
+        for (const std::string& note : notes) json.Utf8String(note);
         json.EndArray().EndObject();
         out << json.Finish();
     } else {
-        for (const std::string& note : notes) out << Utf8(note) << '\n';
-        for (const std::string& line : lines) out << Utf8(line) << '\n';
+        for (const std::string& note : notes) out << note << '\n';
+        for (const std::string& line : lines) out << line << '\n';
     }
     out.flush();
     return 1;
