@@ -8,6 +8,8 @@
 
 #include "common/cp437.h"
 #include "common/data_files.h"
+#include "swapper/reports/json_writer.h"
+#include "swapper/run/file_names.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
 
@@ -30,6 +32,16 @@ const std::string kMenuUtf8 = "MEN\u00dc.ANS";   // MENÜ.ANS
 const std::string kScreensCp437 = std::string("\x82") + "crans";
 const std::string kMenuCp437 = "MEN\x9A";
 const std::string kFeteCp437 = "F\x88TE.ANS";  // FêTE.ANS
+
+// Lines show the data files' text and the file system's names in UTF-8, and nothing a terminal
+// would take for a control code.
+TEST(PrintableNames, ShowTheirTextInUtf8AndNoControlCode) {
+    EXPECT_EQ(Printable("MEN\x9A \x1b[2J\x7f"), "MEN\u00dc ^[[2J^?");
+    EXPECT_EQ(PrintableName("MEN\u00dc.ANS"), "MEN\u00dc.ANS");  // UTF-8, as Linux names files
+    EXPECT_EQ(PrintableName("MEN\x9A.ANS"), "MEN\u00dc.ANS");    // code page 437, carried over from DOS
+    EXPECT_EQ(PrintableName("a\u009b2Jb\x01"), "aM-^[2Jb^A");    // U+009B starts an escape sequence
+    EXPECT_EQ(JsonWriter().Utf8String("MEN\x9A.ANS").Finish(), "\"MEN\u00dc.ANS\"\n");
+}
 
 class NamesBeyondAsciiTest : public ::testing::Test {
   protected:
