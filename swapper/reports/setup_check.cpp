@@ -10,6 +10,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "common/cp437.h"
 #include "common/failure.h"
 #include "common/utilities.h"
 #include "swapper/archive/directory_lookup.h"
@@ -141,7 +142,8 @@ void CheckTargets(const WorkingFiles& in, const DirectoryIndex& listing, Finding
                       "give it a name without \"/\" or \"\\\" in orbcfg");
             continue;
         }
-        auto [it, first] = names.try_emplace(ToUpper(name), static_cast<int>(i + 1));
+        auto [it, first] =
+            names.try_emplace(CaselessNameKey(name, NameEncoding::kCp437), static_cast<int>(i + 1));
         if (!first)
             found.Add("duplicate_target",
                       label + " has the name of target " + std::to_string(it->second) +
