@@ -110,10 +110,6 @@ char32_t UpperCaseLetter(char32_t ch) {
     return ch;
 }
 
-namespace {
-
-// The characters of strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), or
-// nothing when the bytes are not that.
 std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());
@@ -148,6 +144,8 @@ std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
 std::u32string NameCharacters(std::string_view name, NameEncoding encoding) {
     if (encoding == NameEncoding::kUtf8) {
         if (std::optional<std::u32string> text = DecodeUtf8(name)) return *std::move(text);
@@ -165,6 +163,41 @@ std::string NameText(std::string_view name, NameEncoding encoding) {
     std::string out;
     for (char32_t ch : NameCharacters(name, encoding)) AppendUtf8(out, ch);
     return out;
+}
+
+namespace {
+
+// The byte that spells `ch` in a code page 437 name: ASCII (control codes too) as it is, as
+// NameText reads it back; the picture characters of codes 1-31 and 127 have none.
+std::optional<unsigned char> NameByte(char32_t ch) {
+    if (ch < 0x80) return static_cast<unsigned char>(ch);
+    std::optional<unsigned char> code = UnicodeToCp437(ch);
+    if (code && *code < 0x80) return std::nullopt;
+    return code;
+}
+
+}  // namespace
+
+std::optional<std::string> NameInCp437(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    std::optional<std::u32string> text = DecodeUtf8(utf8);
+    if (!text) return std::nullopt;
+    std::string out;
+    out.reserve(text->size());
+    for (char32_t ch : *text) {
+        std::optional<unsigned char> code = NameByte(ch);
+        if (!code) return std::nullopt;
+        out += static_cast<char>(*code);
+    }
+    return out;
+}
+
+std::optional<char32_t> FirstCharacterNotInCp437(std::string_view utf8) {
+    std::optional<std::u32string> text = DecodeUtf8(utf8);
+    if (!text) return std::nullopt;
+    for (char32_t ch : *text)
+        if (!NameByte(ch)) return ch;
+    return std::nullopt;
 }
 
 std::string CaselessNameKey(std::string_view name, NameEncoding encoding) {

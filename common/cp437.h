@@ -1,5 +1,6 @@
 // Code page 437 <-> Unicode: the one table of the whole project.
-// Text inside the programs is code page 437 bytes; it becomes UTF-8 only at the terminal boundary.
+// Text inside the programs and the data files is code page 437 bytes; whatever meets the file
+// system, the terminal, a log or JSON is its UTF-8 spelling.
 #pragma once
 
 #include <optional>
@@ -45,6 +46,17 @@ char32_t UpperCaseLetter(char32_t ch);
 
 // The name's text in UTF-8.
 std::string NameText(std::string_view name, NameEncoding encoding);
+
+// The characters of strict UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF), or
+// nothing when the bytes are not that.
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes);
+
+// The code page 437 spelling of a name or path given in UTF-8, the way back from
+// NameText(name, kCp437): ASCII as it is, every other character by the table. Nothing when the
+// bytes are not UTF-8 or a character is one the code page lacks (its first such is
+// FirstCharacterNotInCp437).
+std::optional<std::string> NameInCp437(std::string_view utf8);
+std::optional<char32_t> FirstCharacterNotInCp437(std::string_view utf8);
 
 // Two names spell the same text, letter case aside, exactly when their keys are equal: the text in
 // UTF-8 with every letter made a capital. An ASCII name's key is the name with a-z upper-cased.

@@ -55,6 +55,7 @@ Settings SettingsSession::ReadStored() {
 void SettingsSession::Load() {
     if (FileExists(state_.File(kSettingsFile))) {
         record_ = ReadStored();
+        PathsInCp437(record_, state_.dir);
         for (int i = 0; i < kTextSettings; ++i) working_[i] = WorkingValue(TextSettings()[i], record_);
         if (record_.graphic_support == 1) {
             graphic_text_ = "Yes";

@@ -1,5 +1,10 @@
 #include "config/settings_form.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "common/cp437.h"
+#include "common/path_spelling.h"
 #include "common/utilities.h"
 
 namespace orb::config {
@@ -37,6 +42,17 @@ std::string WorkingValue(const TextSetting& setting, const Settings& record) {
             break;
     }
     return value;
+}
+
+void PathsInCp437(Settings& record, const std::filesystem::path& working_dir) {
+    for (std::string Settings::*field : {&Settings::source_path, &Settings::target_path}) {
+        const std::string path = Trim(record.*field);
+        std::string seen = path;
+        std::replace(seen.begin(), seen.end(), '\\', '/');
+        if (!IsUtf8DirectoryAsStored(seen, working_dir)) continue;
+        if (std::optional<std::string> cp437 = NameInCp437(path))
+            record.*field = PadRight(*cp437, width::kPath);
+    }
 }
 
 std::string ClearScreenText(int bbs_type) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "common/records.h"
@@ -37,6 +38,11 @@ inline constexpr const char* kDefaultBbsName = "Your BBS";
 
 // The working value of a field: trimmed, then in proper case, in capitals or as stored.
 std::string WorkingValue(const TextSetting& setting, const Settings& record);
+
+// A Source or Target Path that an earlier orbent --init stored in UTF-8 (one that names an
+// existing directory so, from `working_dir`) in code page 437, as the form shows and saves paths,
+// where the code page can spell it: the run reads it as the same directory.
+void PathsInCp437(Settings& record, const std::filesystem::path& working_dir);
 
 // The 24-character clear-screen text of a BBS package (1 to 6).
 std::string ClearScreenText(int bbs_type);

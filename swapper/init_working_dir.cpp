@@ -1,8 +1,10 @@
 #include "swapper/init_working_dir.h"
 
 #include <array>
+#include <cstdio>
 #include <system_error>
 
+#include "common/cp437.h"
 #include "common/data_files.h"
 #include "common/failure.h"
 #include "common/file_io.h"
@@ -46,8 +48,16 @@ std::vector<std::uint8_t> ToVector(const std::array<std::uint8_t, N>& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-// The display directory as ORBENT.INI stores it: absolute, ending in "/" when that still fits.
-// Nothing when it cannot be stored (too long); `err` says why.
+// "U+20AC" for the euro sign.
+std::string CodePoint(char32_t ch) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(ch));
+    return text;
+}
+
+// The display directory as ORBENT.INI stores it: absolute, ending in "/" when that still fits, in
+// code page 437 as the DOS files hold their paths (the run spells it in UTF-8 again). Nothing when
+// it cannot be stored (too long, or with a character the code page lacks); `err` says why.
 std::optional<std::string> StoredDisplayPath(const fs::path& display, std::ostream& err) {
     std::error_code ec;
     fs::path absolute = fs::absolute(display, ec).lexically_normal();
@@ -58,14 +68,30 @@ std::optional<std::string> StoredDisplayPath(const fs::path& display, std::ostre
             << "        make it, or give the BBS's own display directory with --display\n";
         return std::nullopt;
     }
-    if (path.size() > width::kPath) {
-        err << "orbent: the display directory " << path << " is " << path.size()
+    // Bytes that are not UTF-8 (a directory carried over from DOS) are code page 437 already.
+    std::string stored = path;
+    if (DecodeUtf8(path)) {
+        std::optional<std::string> cp437 = NameInCp437(path);
+        if (!cp437) {
+            const char32_t missing = FirstCharacterNotInCp437(path).value_or(0);
+            std::string glyph;
+            AppendUtf8(glyph, missing);
+            err << "orbent: the display directory " << path << " has the character " << glyph << " ("
+                << CodePoint(missing) << "),\n"
+                << "        which ORBENT.INI cannot hold: it keeps its paths in code page 437, as the DOS\n"
+                << "        files do; give a path without it (a symbolic link, say)\n";
+            return std::nullopt;
+        }
+        stored = *cp437;
+    }
+    if (stored.size() > width::kPath) {
+        err << "orbent: the display directory " << path << " is " << stored.size()
             << " characters long, and ORBENT.INI holds " << width::kPath << " at most;\n"
             << "        give a shorter path to it (a symbolic link, say)\n";
         return std::nullopt;
     }
-    if (path.size() < width::kPath && path.back() != '/') path += '/';
-    return path;
+    if (stored.size() < width::kPath && stored.back() != '/') stored += '/';
+    return stored;
 }
 
 // `text` in lines of at most `width` characters (but for longer words), each after `indent`.
@@ -176,7 +202,7 @@ int InitWorkingDir(const fs::path& dir_given, const fs::path& display, const std
                                 ? static_cast<std::size_t>(std::max<int>(
                                       0, HolidayRecord::Decode(Bytes(holidays.data(), HolidayRecord::kSize)).month))
                                 : 0;
-        PrintNextSteps(dir, *target_path, count, board, out);
+        PrintNextSteps(dir, NameText(*target_path, NameEncoding::kCp437), count, board, out);
         return 0;
     } catch (const Failure& failure) {
         // All or nothing: what this run wrote goes again, and nothing it did not write is touched.

@@ -132,6 +132,7 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     std::optional<std::size_t> index = index_.Find(name);
     if (!index) return entry;
     entry.name = std::string(index_.name(*index));
+    entry.text = index_.text(*index);
     UnpackedEntry unpacked = directory_ ? Unpack(*index) : whole_->Unpack(*index, kMaxEntrySize);
     if (unpacked.problem.empty()) {
         entry.state = State::kRead;

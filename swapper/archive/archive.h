@@ -53,6 +53,7 @@ class ScreenArchive {
     struct Entry {
         State state = State::kAbsent;
         std::string name;                 // the entry's full name in the archive
+        std::string text;                 // that name's text, in UTF-8
         std::vector<std::uint8_t> bytes;  // when read
         std::string problem;              // when unusable: why, for a message
     };

@@ -157,6 +157,11 @@ std::optional<std::size_t> EntryIndex::Find(std::string_view name) const {
     return exact ? exact : first;
 }
 
+std::string EntryIndex::text(std::size_t entry) const {
+    const std::string_view full = name(entry);
+    return IsAscii(full) ? std::string(full) : NameText(full, Encoding(entry));
+}
+
 NameEncoding EntryIndex::Encoding(std::size_t entry) const {
     return encoding_of_ ? encoding_of_(entry) : NameEncoding::kCp437;
 }

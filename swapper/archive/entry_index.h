@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,8 @@ class EntryIndex {
     std::optional<std::size_t> Find(std::string_view name) const;
 
     std::string_view name(std::size_t entry) const { return name_of_(entry); }
+    // The text of entry number n's full name, in UTF-8.
+    std::string text(std::size_t entry) const;
     std::size_t size() const { return count_; }
 
   private:

@@ -498,13 +498,13 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
     }
     if (report.rendered) {
         if (!report.render_problem.empty()) {
-            PrintWrapped(out, "No pictures: " + Utf8(report.render_problem), 2);
+            PrintWrapped(out, "No pictures: " + report.render_problem, 2);
         } else {
             out << "Pictures:\n";
             for (const PictureLine& p : report.pictures) {
                 if (p.file.empty()) {
                     PrintWrapped(
-                        out, "  " + DateText(p.date) + " " + Utf8(p.screen_title) + ": " + Utf8(p.problem),
+                        out, "  " + DateText(p.date) + " " + Utf8(p.screen_title) + ": " + p.problem,
                         4);
                 } else {
                     PrintWrapped(out,
@@ -516,7 +516,7 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
             out << "Graphic (RIP) screens and companions are not drawn.\n";
         }
     }
-    for (const std::string& note : report.notes) PrintWrapped(out, Utf8(note), 2);
+    for (const std::string& note : report.notes) PrintWrapped(out, note, 2);
 }
 
 namespace {
@@ -599,7 +599,7 @@ std::string CalendarJson(const CalendarReport& report) {
     json.EndArray();
     if (report.rendered) {
         json.Key("pictures").BeginObject();
-        if (!report.render_problem.empty()) json.Member("problem", report.render_problem);
+        if (!report.render_problem.empty()) json.Key("problem").Utf8String(report.render_problem);
         json.Key("screens").BeginArray();
         for (const PictureLine& p : report.pictures) {
             json.BeginObject().Key("date").Utf8String(DateText(p.date)).Member("screen", p.screen_title);
@@ -609,7 +609,7 @@ std::string CalendarJson(const CalendarReport& report) {
         json.EndArray().MemberBool("graphic_screens_drawn", false).EndObject();
     }
     json.Key("notes").BeginArray();
-    for (const std::string& note : report.notes) json.String(note);
+    for (const std::string& note : report.notes) json.Utf8String(note);
     json.EndArray();
     json.EndObject();
     return json.Finish();
@@ -644,14 +644,14 @@ int RunCalendar(const CommandLine& command, std::ostream& out, bool terminal, in
             .Member("number", failure->number())
             .Key("lines")
             .BeginArray();
-        for (const std::string& line : lines) json.String(Trim(line));
+        for (const std::string& line : lines) json.Utf8String(Trim(line));
         json.EndArray().EndObject().Key("notes").BeginArray();
-        for (const std::string& note : notes) json.String(note);
+        for (const std::string& note : notes) json.Utf8String(note);
         json.EndArray().EndObject();
         out << json.Finish();
     } else {
-        for (const std::string& note : notes) PrintWrapped(out, Utf8(note), 2);
-        for (const std::string& line : lines) PrintWrapped(out, Utf8(line), 2);
+        for (const std::string& note : notes) PrintWrapped(out, note, 2);
+        for (const std::string& line : lines) PrintWrapped(out, line, 2);
     }
     out.flush();
     return 1;

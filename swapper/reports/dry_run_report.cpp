@@ -21,8 +21,6 @@ namespace {
 
 using Outcome = TargetPlan::Outcome;
 
-std::string Utf8(std::string_view cp437) { return Cp437ToUtf8(cp437); }
-
 bool IsRandom(const TargetPlan& t) { return t.choice.kind == Choice::Kind::kRotation && !t.random_options.empty(); }
 
 std::string OutcomeText(const TargetPlan& t) {
@@ -73,8 +71,15 @@ std::string WhyText(const Plan& plan, const TargetPlan& t) {
 }
 
 std::string WhereText(const Screen& s) {
-    return s.from_archive ? "archive entry " + s.name + " in " + s.origin + ", " + std::to_string(s.size) + " bytes"
-                          : "loose file " + s.origin + ", " + std::to_string(s.size) + " bytes";
+    return s.from_archive
+               ? "archive entry " + PrintableName(s.name) + " in " + PrintableName(s.origin) + ", " +
+                     std::to_string(s.size) + " bytes"
+               : "loose file " + PrintableName(s.origin) + ", " + std::to_string(s.size) + " bytes";
+}
+
+// A file in the Target directory, in UTF-8.
+std::string InTarget(const SwapSettings& settings, const std::string& name) {
+    return NameText(settings.target, NameEncoding::kUtf8) + NameText(name, NameEncoding::kUtf8);
 }
 
 std::string OutcomeLine(const Plan& plan, const TargetPlan& t) {
@@ -108,7 +113,7 @@ std::string EmptyFileNote(const std::filesystem::path& file) {
 
 void WriteFailure(JsonWriter& json, const Failure& f) {
     json.Key("failure").BeginObject().Member("number", f.number()).Key("lines").BeginArray();
-    for (const std::string& line : FailureLines(f)) json.String(Trim(line));
+    for (const std::string& line : FailureLines(f)) json.Utf8String(Trim(line));
     json.EndArray().EndObject();
 }
 
@@ -120,8 +125,10 @@ void WriteLookup(JsonWriter& json, const ScreenLookup& lookup) {
     const Screen& s = *lookup.screen;
     json.BeginObject()
         .Member("from", s.from_archive ? "archive" : "loose")
-        .Member("name", s.name)
-        .Member("origin", s.origin)
+        .Key("name")
+        .Utf8String(s.name)
+        .Key("origin")
+        .Utf8String(s.origin)
         .Member("size", static_cast<std::int64_t>(s.size))
         .EndObject();
 }
@@ -184,7 +191,7 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
         report.pictures.push_back(std::move(p));
     };
     for (const TargetPlan& t : plan.targets) {
-        const std::string stem = DateText(plan.today) + "-" + Utf8(Printable(t.name));
+        const std::string stem = DateText(plan.today) + "-" + Printable(t.name);
         if (IsRandom(t)) {
             for (const RandomOption& o : t.random_options) {
                 ReportPicture p{{}, t.number, o.slot, o.title};
@@ -215,7 +222,7 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
 
 void PrintDryRun(const DryRunReport& report, std::ostream& out) {
     const Plan& plan = report.plan;
-    auto line = [&out](const std::string& cp437) { out << Utf8(cp437) << '\n'; };
+    auto line = [&out](const std::string& utf8) { out << utf8 << '\n'; };
     line("Dry run of the night of " + DateText(plan.today) + ": nothing is changed.");
     for (const std::string& note : report.notes) line(note);
     if (plan.failure) {
@@ -255,7 +262,7 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
                                     : !o.lookup || !o.lookup->screen
                                         ? "not in " + WhereScreensAre(settings) + ": it would keep its current screen"
                                         : WhereText(*o.lookup->screen);
-                line("    slot " + std::to_string(o.slot) + " " + Printable(o.title) + ": " + Printable(where));
+                line("    slot " + std::to_string(o.slot) + " " + Printable(o.title) + ": " + where);
             }
             line("  with this report's draw:");
         }
@@ -264,21 +271,23 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
         if (t.outcome != Outcome::kInstall) {
             line("  " + OutcomeLine(plan, t));
         } else {
-            line("  screen " + Printable(t.title) + ": " + Printable(WhereText(t.screen->screen)));
+            line("  screen " + Printable(t.title) + ": " + WhereText(t.screen->screen));
             if (t.companion) {
                 const CompanionPlan& c = *t.companion;
                 for (const std::string& note : c.lookup.notes) line("  " + note);
                 line("  graphic companion " + Printable(c.name) + ": " +
                      (c.refused ? std::string("not a plain file name: skipped")
-                      : c.write ? Printable(WhereText(c.write->screen))
+                      : c.write ? WhereText(c.write->screen)
                                 : "not in " + WhereScreensAre(settings) + ": none is written"));
             } else if (settings.record.graphic_support != 1) {
                 line("  graphic companion: none (graphic support is off)");
             }
             for (const PlannedFile& f : report.files[i])
-                line("  writes " + Printable(settings.target + f.name) + (f.replaces ? " (in place of the file of that name)" : " (new)") +
-                     ", " + std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
-            for (const std::string& old : t.removes) line("  removes " + Printable(settings.target + old));
+                line("  writes " + PrintableName(InTarget(settings, f.name)) +
+                     (f.replaces ? " (in place of the file of that name)" : " (new)") + ", " +
+                     std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
+            for (const std::string& old : t.removes)
+                line("  removes " + PrintableName(InTarget(settings, old)));
             line("  clear-screen line: " + ClearScreenText(plan, t));
         }
         const int before = plan.records_before[i].last_copied, after = plan.records[i].last_copied;
@@ -296,7 +305,7 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
                 if (p.file.empty()) {
                     line("  " + which + ": " + p.problem);
                 } else {
-                    out << "  " << p.file << "  (" << Utf8(which) << ", " << p.columns << " columns"
+                    out << "  " << p.file << "  (" << which << ", " << p.columns << " columns"
                         << (p.ice_colours ? ", iCE colours" : "") << ")\n";
                 }
             }
@@ -310,7 +319,7 @@ std::string DryRunJson(const DryRunReport& report) {
     JsonWriter json;
     json.BeginObject().Key("date").Utf8String(DateText(plan.today)).MemberBool("changes_nothing", true);
     json.Key("notes").BeginArray();
-    for (const std::string& note : report.notes) json.String(note);
+    for (const std::string& note : report.notes) json.Utf8String(note);
     json.EndArray();
     if (plan.failure) {
         WriteFailure(json, *plan.failure);
@@ -370,10 +379,10 @@ std::string DryRunJson(const DryRunReport& report) {
             json.EndArray();
         }
         if (t.outcome != Outcome::kIdle && t.outcome != Outcome::kInstall)
-            json.Key("problem").String(OutcomeLine(plan, t));
+            json.Key("problem").Utf8String(OutcomeLine(plan, t));
         json.Key("notes").BeginArray();
-        for (const std::string& note : t.notes) json.String(note);
-        for (const std::string& note : t.lookup.notes) json.String(note);
+        for (const std::string& note : t.notes) json.Utf8String(note);
+        for (const std::string& note : t.lookup.notes) json.Utf8String(note);
         json.EndArray();
         if (t.outcome == Outcome::kInstall) {
             json.Key("screen").BeginObject().Member("title", t.title).Key("found");
@@ -395,14 +404,15 @@ std::string DryRunJson(const DryRunReport& report) {
             json.Key("writes").BeginArray();
             for (const PlannedFile& f : report.files[i])
                 json.BeginObject()
-                    .Member("file", plan.settings.target + f.name)
+                    .Key("file")
+                    .Utf8String(InTarget(plan.settings, f.name))
                     .MemberBool("replaces", f.replaces)
                     .Member("size", static_cast<std::int64_t>(f.size))
                     .Key("sha256")
                     .Utf8String(f.sha256)
                     .EndObject();
             json.EndArray().Key("removes").BeginArray();
-            for (const std::string& old : t.removes) json.String(plan.settings.target + old);
+            for (const std::string& old : t.removes) json.Utf8String(InTarget(plan.settings, old));
             json.EndArray().Key("clear_screen_line");
             t.screen->header ? json.String(*t.screen->header) : json.Null();
         }
@@ -411,7 +421,7 @@ std::string DryRunJson(const DryRunReport& report) {
     json.EndArray();
     if (report.rendered) {
         json.Key("pictures").BeginObject();
-        if (!report.render_problem.empty()) json.Member("problem", report.render_problem);
+        if (!report.render_problem.empty()) json.Key("problem").Utf8String(report.render_problem);
         json.Key("screens").BeginArray();
         for (const ReportPicture& p : report.pictures) {
             json.BeginObject().Member("target", p.target).Member("slot", p.slot).Member("screen", p.title);

@@ -112,7 +112,7 @@ JsonWriter& JsonWriter::String(std::string_view cp437) { return Utf8String(Cp437
 
 JsonWriter& JsonWriter::Utf8String(std::string_view utf8) {
     BeforeValue();
-    Quoted(utf8);
+    Quoted(NameText(utf8, NameEncoding::kUtf8));
     return *this;
 }
 

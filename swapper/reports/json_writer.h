@@ -1,6 +1,7 @@
 // One JSON document written front to back, for the reports' --json output. Members come out in
 // the order they are written, so the same report gives the same bytes every time. Text handed in
-// is code page 437 (as the data files hold it) and leaves as UTF-8.
+// is code page 437 (as the data files hold it) or UTF-8 (as the file system and the messages have
+// it), and leaves as UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,9 @@ class JsonWriter {
 
     // Values: in an array, or after Key in an object.
     JsonWriter& String(std::string_view cp437);
-    JsonWriter& Utf8String(std::string_view utf8);  // text that is already UTF-8 (paths, messages)
+    // Text that is UTF-8 already: messages, and names and paths as the file system spells them
+    // (bytes that are not UTF-8, a name carried over from DOS, are read as code page 437).
+    JsonWriter& Utf8String(std::string_view utf8);
     JsonWriter& Number(std::int64_t value);
     JsonWriter& Bool(bool value);
     JsonWriter& Null();

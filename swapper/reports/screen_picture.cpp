@@ -149,7 +149,7 @@ std::unique_ptr<ScreenPainter> PainterForFolder(const std::string& folder, std::
 
 void PictureMembers(JsonWriter& json, const DrawnPicture& picture) {
     if (picture.file.empty()) {
-        json.Member("problem", picture.problem);
+        json.Key("problem").Utf8String(picture.problem);
     } else {
         json.Key("file")
             .Utf8String(picture.file)

@@ -108,16 +108,21 @@ bool CheckDirectories(const WorkingFiles& in, Findings& found) {
     bool runs = true;
     if (!IsDirectory(s.target_dir)) {
         runs = false;
-        found.Add("target_dir", "Target Path " + Printable(s.target) + " is not a directory: every run stops (Error 76).",
-                  "make the directory, or set the Target Path in orbcfg to the BBS's display directory");
+        found.Add(
+            "target_dir",
+            "Target Path " + PrintableName(s.target) + " is not a directory: every run stops (Error 76).",
+            "make the directory, or set the Target Path in orbcfg to the BBS's display directory");
     } else if (!Writable(s.target_dir, true)) {
-        found.Add("target_dir", "Target Path " + Printable(s.target) + " is not writable: every run stops.",
-                  "give the user that runs orbent write permission on " + Printable(s.target));
+        found.Add("target_dir",
+                  "Target Path " + PrintableName(s.target) + " is not writable: every run stops.",
+                  "give the user that runs orbent write permission on " + PrintableName(s.target));
     }
     if (!IsDirectory(s.source_dir)) {
         runs = false;
-        found.Add("source_dir", "Source Path " + Printable(s.source) + " is not a directory: every run stops (Error 76).",
-                  "make the directory, or set the Source Path in orbcfg to where the screens are");
+        found.Add(
+            "source_dir",
+            "Source Path " + PrintableName(s.source) + " is not a directory: every run stops (Error 76).",
+            "make the directory, or set the Source Path in orbcfg to where the screens are");
     }
     return runs;
 }
@@ -140,7 +145,8 @@ void CheckTargets(const WorkingFiles& in, const DirectoryIndex& listing, Finding
                       "give it a name without \"/\" or \"\\\" in orbcfg");
             continue;
         }
-        auto [it, first] = names.try_emplace(ToUpper(name), static_cast<int>(i + 1));
+        auto [it, first] =
+            names.try_emplace(CaselessNameKey(name, NameEncoding::kCp437), static_cast<int>(i + 1));
         if (!first)
             found.Add("duplicate_target",
                       label + " has the name of target " + std::to_string(it->second) +
@@ -163,9 +169,9 @@ void CheckTargets(const WorkingFiles& in, const DirectoryIndex& listing, Finding
         for (const auto& [key, variants] : by_name) {
             if (variants.size() < 2) continue;
             std::string list;
-            for (const std::string& v : variants) list += (list.empty() ? "" : ", ") + Printable(v);
+            for (const std::string& v : variants) list += (list.empty() ? "" : ", ") + PrintableName(v);
             found.Add("case_variants",
-                      label + ": its display file is in " + Printable(s.target) + " in " +
+                      label + ": its display file is in " + PrintableName(s.target) + " in " +
                           std::to_string(variants.size()) + " letter cases (" + list +
                           "); the run replaces one and removes the others.",
                       "keep only the one the BBS reads and delete the others");
@@ -452,7 +458,7 @@ void PrintCheck(const CheckReport& report, std::ostream& out) {
         << report.nights << " planned): nothing is changed.\n";
     auto notes = [&] {
         for (const CheckProblem& n : report.notes)
-            out << "Note: " << Cp437ToUtf8(n.what) << "\n  what to do: " << Cp437ToUtf8(n.fix) << '\n';
+            out << "Note: " << n.what << "\n  what to do: " << n.fix << '\n';
     };
     if (report.problems.empty()) {
         out << "No problems found.\n";
@@ -460,11 +466,11 @@ void PrintCheck(const CheckReport& report, std::ostream& out) {
         return;
     }
     for (const CheckProblem& p : report.problems) {
-        out << Cp437ToUtf8(p.what);
+        out << p.what;
         if (p.first_night)
             out << " (" << (p.nights == 1 ? "on " : "first on ") << DateText(*p.first_night)
                 << (p.nights > 1 ? ", " + std::to_string(p.nights) + " nights" : "") << ")";
-        out << "\n  what to do: " << Cp437ToUtf8(p.fix) << '\n';
+        out << "\n  what to do: " << p.fix << '\n';
     }
     notes();
     out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
@@ -481,7 +487,7 @@ std::string CheckJson(const CheckReport& report) {
         .Key("problems")
         .BeginArray();
     for (const CheckProblem& p : report.problems) {
-        json.BeginObject().Member("kind", p.kind).Member("what", p.what).Member("fix", p.fix);
+        json.BeginObject().Member("kind", p.kind).Key("what").Utf8String(p.what).Key("fix").Utf8String(p.fix);
         if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
         json.EndObject();
     }

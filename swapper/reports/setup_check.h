@@ -16,8 +16,8 @@ namespace orb::swapper {
 
 struct CheckProblem {
     std::string kind;  // a short name for scripts: "screen_missing", "target_dir", ...
-    std::string what;  // one line, code page 437
-    std::string fix;   // what to do about it
+    std::string what;  // one line, UTF-8
+    std::string fix;   // what to do about it, UTF-8
     // For what the planned nights meet: the first night and how many of them.
     std::optional<Date> first_night;
     int nights = 0;

@@ -43,7 +43,8 @@ void RemoveLeftovers(const Plan& plan, std::time_t now) {
 }
 
 std::string Describe(const Screen& screen, std::string_view title) {
-    return screen.from_archive ? Printable(title) + " from " + Printable(screen.origin) : Printable(screen.origin);
+    return screen.from_archive ? Printable(title) + " from " + PrintableName(screen.origin)
+                               : PrintableName(screen.origin);
 }
 
 void Install(const DisplayWrite& write, const std::string& title, const SwapSettings& settings, Output& out) {
@@ -53,7 +54,8 @@ void Install(const DisplayWrite& write, const std::string& title, const SwapSett
     } else {
         InstallCopy(write.screen.file, destination);
     }
-    out.Line("Copied " + Describe(write.screen, title) + " to " + Printable(settings.target + write.display_name));
+    out.Line("Copied " + Describe(write.screen, title) + " to " + PrintableName(settings.target) +
+             PrintableName(write.display_name));
 }
 
 // The lines of a lookup as the run shows them: the name (with an archive, before unpacking),

@@ -57,7 +57,7 @@ std::optional<std::string> ClearScreenHeader(std::string_view title, const SwapS
 
 void PrintClearScreenLines(std::string_view title, Output& out) {
     out.Line("One moment please...");
-    out.Line("Adding 'CLS' to " + std::string(title) + "...");
+    out.Line("Adding 'CLS' to " + Printable(title) + "...");
 }
 
 }  // namespace orb::swapper

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
 #include "common/utilities.h"
 #include "swapper/run/file_names.h"
 
@@ -61,13 +62,16 @@ std::string DisplayFiles::NameFor(const std::string& type) const {
 std::string DisplayFiles::FindNameFor(const std::string& type) const {
     for (const std::string& variant : target_dir_.Variants(name_ + "." + type))
         if (IsFileOrLink(target_dir_, variant)) return variant;
+    // A new file is named in UTF-8, though its model be a file carried over from DOS under its code
+    // page 437 bytes.
     for (const std::string& model : by_type_) {
         std::size_t dot = model.rfind('.');
         if (model.empty() || dot == std::string::npos) continue;
         const std::string model_type = model.substr(dot + 1);
-        return model.substr(0, dot) + "." + (AllLowerCase(model_type) ? ToLower(type) : ToUpper(type));
+        return NameText(model.substr(0, dot), NameEncoding::kUtf8) + "." +
+               NameText(AllLowerCase(model_type) ? ToLower(type) : ToUpper(type), NameEncoding::kCp437);
     }
-    return name_ + "." + ToUpper(type);
+    return NameText(name_ + "." + ToUpper(type), NameEncoding::kCp437);
 }
 
 }  // namespace orb::swapper

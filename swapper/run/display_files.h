@@ -22,6 +22,7 @@ class DisplayFiles {
     // replaces (in whatever case it has); else the name spelled as the target's display file of
     // the ASCII type, else the ANSI, else the graphic one spells it, with the type in lower case
     // when that file's type is all lower case, else in upper case; else NAME.TYPE in upper case.
+    // A new name is spelled in UTF-8; one that replaces a file keeps that file's bytes.
     std::string NameFor(const std::string& type) const;
 
     // True when a file of exactly that name is in the Target directory now.

@@ -14,8 +14,13 @@ bool IsPlainFileName(std::string_view name);
 // The file type of a screen: its last three characters, upper-cased (the whole name when shorter).
 std::string ScreenFileType(std::string_view title);
 
-// The name with control characters shown as "^X" and nothing that could reach a terminal as an
-// escape sequence, for messages about names that were refused.
-std::string Printable(std::string_view name);
+// Text of the data files (code page 437: a name, a title) as the run's lines and reports show it:
+// in UTF-8, with control characters shown as "^X" and nothing that could reach a terminal as an
+// escape sequence. The lines are UTF-8 throughout.
+std::string Printable(std::string_view cp437);
+
+// The same for a name or path as the file system spells it (UTF-8, or the code page 437 bytes of a
+// file carried over from DOS), or for text already made UTF-8.
+std::string PrintableName(std::string_view name);
 
 }  // namespace orb::swapper

@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "common/cp437.h"
 #include "common/file_io.h"
 #include "common/utilities.h"
 #include "swapper/archive/directory_lookup.h"
@@ -18,13 +19,16 @@ constexpr std::time_t kInProgress = 60;  // seconds
 
 bool IsTemporaryFor(const std::string& file_name, const std::string& name) {
     const std::size_t suffix = kTemporaryMarker.size() + 6;
-    if (name.empty() || file_name.size() != 1 + name.size() + suffix || file_name[0] != '.') return false;
-    if (!EqualsIgnoreCase(std::string_view(file_name).substr(1, name.size()), name)) return false;
-    if (std::string_view(file_name).substr(1 + name.size(), kTemporaryMarker.size()) != kTemporaryMarker)
-        return false;
+    if (name.empty() || file_name.size() < 1 + suffix || file_name[0] != '.') return false;
+    const std::size_t marker = file_name.size() - suffix;
+    if (std::string_view(file_name).substr(marker, kTemporaryMarker.size()) != kTemporaryMarker) return false;
     for (std::size_t i = file_name.size() - 6; i < file_name.size(); ++i)
         if (!std::isalnum(static_cast<unsigned char>(file_name[i]))) return false;
-    return true;
+    // The file it stands for is named as the file system spells `name` (code page 437, from the
+    // data files): the same text, letter case aside.
+    const std::string_view of = std::string_view(file_name).substr(1, marker - 1);
+    if (IsAscii(of) && IsAscii(name)) return EqualsIgnoreCase(of, name);
+    return CaselessNameKey(of, NameEncoding::kUtf8) == CaselessNameKey(name, NameEncoding::kCp437);
 }
 
 int RemoveLeftoverTemporaries(const std::filesystem::path& dir, const std::vector<std::string>& names,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/path_spelling.h"
 #include "common/utilities.h"
 #include "swapper/run/file_names.h"
 
@@ -51,8 +52,8 @@ SwapSettings LoadSwapSettings(WorkingFiles& files) {
     s.record = ReadSettings(settings);
     s.bbs_type = Exists(bbs_type, files) ? ReadBbsType(bbs_type) : 2;
     s.codes = CodesForPackage(s.bbs_type);
-    s.source = NormalisePath(s.record.source_path);
-    s.target = NormalisePath(s.record.target_path);
+    s.source = DirectoryOnDisk(NormalisePath(s.record.source_path), files.dir);
+    s.target = DirectoryOnDisk(NormalisePath(s.record.target_path), files.dir);
     s.source_dir = InDirectory(files.dir, s.source);
     s.target_dir = InDirectory(files.dir, s.target);
     return s;

@@ -32,8 +32,10 @@ std::filesystem::path InDirectory(const std::filesystem::path& dir, const std::f
 
 struct SwapSettings {
     Settings record;
-    std::string source;  // normalised Source Path, as shown in messages
-    std::string target;  // normalised Target Path, as shown in messages
+    // The normalised Source and Target Paths as the file system spells them (common/path_spelling.h),
+    // as messages name them.
+    std::string source;
+    std::string target;
     std::filesystem::path source_dir;  // the Source directory, from the working directory
     std::filesystem::path target_dir;  // the Target directory, from the working directory
     int bbs_type = 2;

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/cp437.h"
 #include "ui/ansi_text.h"
 
 namespace orb::swapper {
@@ -32,9 +31,7 @@ class TerminalOutput : public Output {
 
     void StartRunLines() override { out_ << "\x1b[6;2H"; }
 
-    void Line(std::string_view text) override {
-        out_ << Colour() << Cp437ToUtf8(text) << "\x1b[0m\n" << std::flush;
-    }
+    void Line(std::string_view text) override { out_ << Colour() << text << "\x1b[0m\n" << std::flush; }
 
     void Finish() override { out_ << "\x1b[0m" << std::flush; }
 
@@ -56,7 +53,7 @@ class PlainOutput : public Output {
     void Chirp() override {}
     void SetColour(int, int) override {}
     void StartRunLines() override {}
-    void Line(std::string_view text) override { out_ << Cp437ToUtf8(text) << '\n' << std::flush; }
+    void Line(std::string_view text) override { out_ << text << '\n' << std::flush; }
     void Finish() override { out_ << std::flush; }
 
   private:

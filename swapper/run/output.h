@@ -1,6 +1,6 @@
 // Where a run's screen output goes. On a terminal: the banner in colour, drawn like the text page,
 // and the run's lines from row 6; anywhere else (cron, a log file, a pipe): plain lines, no escape
-// sequences. Text handed in is code page 437 and leaves as UTF-8 in both cases.
+// sequences. Text handed in is UTF-8 (file_names.h's Printable makes it of the data files' text).
 #pragma once
 
 #include <memory>

@@ -99,7 +99,7 @@ std::vector<std::string> FailureLines(const Failure& f) {
         case failure::kArchiveMissing: {
             std::vector<std::string> lines{" You are missing HOLISCRN.ZIP from the ",
                                            " ORBENT screens directory.    Error!   "};
-            if (f.is_platform()) lines.push_back(Printable(f.reason()));
+            if (f.is_platform()) lines.push_back(PrintableName(f.reason()));
             return lines;
         }
         case failure::kScreenMissing:
@@ -109,7 +109,8 @@ std::vector<std::string> FailureLines(const Failure& f) {
     }
     std::vector<std::string> lines{f.ErrorLine()};
     // The file named may come from a data file: nothing in it reaches the terminal as a control code.
-    if (f.is_platform()) lines.push_back(Printable(f.DetailLine()));
+    // A failure names files as the file system spells them.
+    if (f.is_platform()) lines.push_back(PrintableName(f.DetailLine()));
     return lines;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/cp437.h"
 #include "common/failure.h"
 #include "common/file_io.h"
 #include "common/utilities.h"
@@ -33,7 +34,8 @@ ScreenSource::~ScreenSource() = default;
 
 std::string WhereScreensAre(const SwapSettings& settings) {
     const std::string archive = Trim(settings.record.archive_file);
-    return archive.empty() ? Printable(settings.source) : Printable(archive) + " or " + Printable(settings.source);
+    return archive.empty() ? PrintableName(settings.source)
+                           : Printable(archive) + " or " + PrintableName(settings.source);
 }
 
 void ScreenSource::Require() {
@@ -46,11 +48,13 @@ void ScreenSource::Require() {
         std::optional<std::string> found = source_dir_.Find(archive_name_);
         // The fixed lines name HOLISCRN.ZIP whatever the archive is called; a third says which.
         if (!found)
-            throw Failure(failure::kArchiveMissing, archive_name_,
-                          " Looked for " + archive_name_ + " in " + settings_.source + ".");
+            throw Failure(
+                failure::kArchiveMissing, archive_name_,
+                " Looked for " + Printable(archive_name_) + " in " + PrintableName(settings_.source) + ".");
         if (!TestFile(source_dir_.dir() / *found).holds_bytes())
-            throw Failure(failure::kArchiveMissing, archive_name_,
-                          " " + *found + " in " + settings_.source + " is empty.");
+            throw Failure(
+                failure::kArchiveMissing, archive_name_,
+                " " + PrintableName(*found) + " in " + PrintableName(settings_.source) + " is empty.");
         archive_ = std::make_unique<ScreenArchive>(source_dir_.dir() / *found);
     }
     required_ = true;
@@ -71,14 +75,14 @@ ScreenLookup ScreenSource::Found(std::string_view title, ScreenArchive::Entry en
     ScreenLookup lookup;
     lookup.title = std::string(title);
     if (entry.state == ScreenArchive::State::kUnusable) {
-        lookup.notes.push_back(Printable(entry.name) + " in " + Printable(archive_name_) + " is skipped: " +
-                               entry.problem + ".");
+        lookup.notes.push_back(PrintableName(entry.text) + " in " + Printable(archive_name_) +
+                               " is skipped: " + entry.problem + ".");
     } else if (entry.state == ScreenArchive::State::kRead && !entry.bytes.empty()) {
         Screen screen;
         screen.from_archive = true;
-        screen.name = entry.name;
+        screen.name = entry.text;
         screen.size = entry.bytes.size();
-        screen.origin = archive_name_;
+        screen.origin = NameText(archive_name_, NameEncoding::kCp437);
         screen.bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(entry.bytes));
         lookup.screen = std::move(screen);
         return lookup;
@@ -96,7 +100,7 @@ std::optional<Screen> ScreenSource::LooseScreen(std::string_view title) {
     Screen screen;
     screen.name = *name;
     screen.size = found.size;
-    screen.origin = settings_.source + *name;
+    screen.origin = NameText(settings_.source, NameEncoding::kUtf8) + NameText(*name, NameEncoding::kUtf8);
     screen.file = std::move(file);
     return screen;
 }

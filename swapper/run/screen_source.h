@@ -20,9 +20,11 @@ namespace orb::swapper {
 
 struct Screen {
     bool from_archive = false;
-    std::string name;                 // the archive entry's full name, or the loose file's name
+    // The archive entry's full name (its text in UTF-8), or the loose file's name as the Source
+    // directory spells it.
+    std::string name;
     std::uint64_t size = 0;           // its bytes as found
-    std::string origin;               // for the progress line: the archive's name or the loose file
+    std::string origin;               // for the progress line: the archive's name or the loose file, in UTF-8
     // An archive screen's, shared with the lookup kept for the next time it is asked for.
     std::shared_ptr<const std::vector<std::uint8_t>> bytes;
     std::filesystem::path file;       // a loose screen

@@ -66,8 +66,8 @@ StoppedMidway RecordStepsDone(const Plan& plan, const RunProgress& progress, con
                 : "Swapped before the failure, and recorded in SWAP.DAT: " + Names(swapped) + ".");
         // The reason, where it is not the failure's own.
         if (not_recorded && progress.done < count)
-            lines.push_back(Printable(not_recorded->is_platform() ? not_recorded->DetailLine()
-                                                                  : not_recorded->ErrorLine()));
+            lines.push_back(PrintableName(not_recorded->is_platform() ? not_recorded->DetailLine()
+                                                                      : not_recorded->ErrorLine()));
     }
     if (in_part) lines.push_back("Changed in part: " + *in_part + ".");
     if (!kept.empty()) lines.push_back("Kept their screens: " + Names(kept) + ".");

@@ -51,5 +51,30 @@ TEST(CaselessNameKey, TheSameTextInEitherEncodingLetterCaseAside) {
     EXPECT_EQ(UpperCaseLetter(U'\u00df'), U'\u00df');
 }
 
+TEST(NameInCp437, SpellsANameTheCodePageHasAndNoOther) {
+    struct Case {
+        const char* utf8;
+        std::optional<std::string> cp437;
+        std::optional<char32_t> missing;
+    } cases[] = {
+        {"/srv/bbs/disp/", "/srv/bbs/disp/", std::nullopt},
+        {"/srv/d\u00e9j\u00e0/MEN\u00dc", "/srv/d\x82j\x85/MEN\x9A", std::nullopt},
+        {"caf\u00e9 \u2591\u03b1\u00bd", "caf\x82 \xB0\xE0\xAB", std::nullopt},
+        {"\x01tab\t", "\x01tab\t", std::nullopt},    // control codes stay what they are in a name
+        {"d\u00e9\u20ac", std::nullopt, U'\u20ac'},  // the euro sign
+        {"F\u00caTE", std::nullopt, U'\u00ca'},      // a capital the code page lacks
+        {"\u263a", std::nullopt, U'\u263a'},         // a picture of code 1: read back, code 1 is U+0001
+        {"d\x82", std::nullopt, std::nullopt},       // not UTF-8
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameInCp437(c.utf8), c.cp437) << c.utf8;
+        EXPECT_EQ(FirstCharacterNotInCp437(c.utf8), c.missing) << c.utf8;
+    }
+    // Every byte of a name comes back from its UTF-8 spelling.
+    std::string every;
+    for (int code = 1; code < 256; ++code) every += static_cast<char>(code);
+    EXPECT_EQ(NameInCp437(NameText(every, NameEncoding::kCp437)), every);
+}
+
 }  // namespace
 }  // namespace orb

@@ -5,7 +5,9 @@
 #include "common/data_files.h"
 #include "common/utilities.h"
 #include "config/settings_form.h"
+#include "swapper/run/run.h"
 #include "tests/config/config_fixture.h"
+#include "tests/swapper/recording_output.h"
 
 namespace orb::config {
 namespace {
@@ -46,6 +48,29 @@ class SettingsEditorTest : public ConfigTest {
     }
 
     Settings Stored() { return ReadSettings(File(kSettingsFile)); }
+
+    // Whether tonight's run, with LOGON rotating HELLO.BBS from the folder "screens", puts it in
+    // the display folder `display` (as the file system spells it).
+    ::testing::AssertionResult RunPutsTheScreenIn(const std::string& display) {
+        std::filesystem::create_directories(File("screens"));
+        orb::testing::WriteText(File("screens") / "HELLO.BBS", "\r\nhello\r\n");
+        Targets targets;
+        targets.fill(TargetRecord::Blank());
+        targets[0].target_name = "LOGON";
+        targets[0].on_off = 1;
+        targets[0].sequence_type = 1;
+        targets[0].swap_screens[0] = "HELLO.BBS";
+        SaveTargets(targets, File(kTargetsFile));
+        swapper::testing::RecordingOutput out;
+        const int status = swapper::RunSwapper(out, File(""));
+        const std::filesystem::path shown = File("") / display / "LOGON.BBS";
+        if (status == 0 && std::filesystem::exists(shown) &&
+            orb::testing::ReadText(shown) == "@CLS@@0F@\r\nhello\r\n")
+            return ::testing::AssertionSuccess();
+        ::testing::AssertionResult failed = ::testing::AssertionFailure() << "status " << status;
+        for (const std::string& line : out.lines) failed << "\n" << line;
+        return failed;
+    }
 
     int at_ = 1;
 };
@@ -215,6 +240,46 @@ TEST_F(SettingsEditorTest, AShortFileIsNamedAndCanBeSetRight) {
     EXPECT_EQ(Bytes(kSettingsFile).size(), 150u);
     EXPECT_EQ(Stored().target_path, PadRight("c:\\bbs\\disp\\", 30));
     EXPECT_EQ(Stored().reserved, "RSV1234");
+}
+
+// Typed, an accent comes from the keyboard in code page 437, and the path is stored so; the
+// directory bears the UTF-8 spelling on the disk, and the run finds it by that.
+TEST_F(SettingsEditorTest, AnAccentedTargetPathTypedIsStoredInCodePage437AndFoundByTheRun) {
+    std::filesystem::create_directories(File("d\u00e9j\u00e0"));
+    Edit(3, "screens");
+    Edit(4, "d\x82j\x85");
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Stored().target_path, PadRight("d\x82j\x85", 30));
+    EXPECT_TRUE(RunPutsTheScreenIn("d\u00e9j\u00e0"));
+}
+
+// A path an earlier orbent --init stored in UTF-8 is shown in code page 437, as if typed, and saved
+// so; the run finds the same directory before and after. One that names no directory is left as
+// the bytes it is.
+TEST_F(SettingsEditorTest, AStoredUtf8PathIsShownAndSavedInCodePage437) {
+    std::filesystem::create_directories(File("d\u00e9j\u00e0"));
+    Settings record = Settings::Blank();
+    record.source_path = PadRight("screens", 30);
+    record.target_path = PadRight("d\u00e9j\u00e0/", 30);
+    record.ascii_screen = "BBS";
+    record.ansi_screen = "SCR";
+    record.graphic_screen = "RIP";
+    WriteSettings(record, File(kSettingsFile));
+    ASSERT_TRUE(RunPutsTheScreenIn("d\u00e9j\u00e0"));
+
+    EXPECT_FALSE(Finishes(SettingsEditor));
+    EXPECT_EQ(Item(4), Shown(" Target Path: ", PadRight("d\x82j\x85/", 30)));
+    NewVisit();
+    SaveAndLeave();
+    ASSERT_TRUE(Finishes(SettingsEditor));
+    EXPECT_EQ(Stored().target_path, PadRight("d\x82j\x85/", 30));
+    std::filesystem::remove(File("d\u00e9j\u00e0") / "LOGON.BBS");
+    EXPECT_TRUE(RunPutsTheScreenIn("d\u00e9j\u00e0"));
+
+    record.target_path = PadRight("\u00e9t\u00e9/", 30);
+    PathsInCp437(record, File(""));
+    EXPECT_EQ(record.target_path, PadRight("\u00e9t\u00e9/", 30));
 }
 
 TEST_F(SettingsEditorTest, EscapeInAnEditWindowKeepsWhatWasTyped) {

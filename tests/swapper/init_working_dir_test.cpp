@@ -169,6 +169,26 @@ TEST_F(InitTest, TheDisplayPathMustFitItsThirtyCharacters) {
     EXPECT_EQ(Trim(ReadSettings(scratch / "d" / kSettingsFile).target_path), display.string() + "/");
 }
 
+TEST_F(InitTest, TheDisplayPathIsStoredInCodePage437AndOneItCannotSpellIsRefused) {
+    if (scratch.path().string().size() > 24) GTEST_SKIP() << "the scratch folder's path is too long";
+    const fs::path accented = scratch / "d\u00e9j\u00e0";  // déjà
+    fs::create_directories(accented);
+    ASSERT_EQ(Init(scratch / "a", accented, kit), 0) << err.str();
+    EXPECT_EQ(Trim(ReadSettings(scratch / "a" / kSettingsFile).target_path),
+              scratch.path().string() + "/d\x82j\x85/");
+    EXPECT_NE(out.str().find("display files in " + accented.string() + "/,"), std::string::npos) << out.str();
+
+    const fs::path euro = scratch / "disp\u20ac";
+    fs::create_directories(euro);
+    EXPECT_EQ(Init(scratch / "b", euro, kit), 1);
+    EXPECT_NE(
+        err.str().find("the display directory " + euro.string() + " has the character \u20ac (U+20AC),"),
+        std::string::npos)
+        << err.str();
+    EXPECT_NE(err.str().find("code page 437"), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(scratch / "b"));
+}
+
 TEST(InitCommandLine, WrongCommandLinesAreStatusTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {},

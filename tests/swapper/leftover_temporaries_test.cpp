@@ -14,6 +14,10 @@ namespace fs = std::filesystem;
 TEST(IsTemporaryFor, OnlyTheMarkedHiddenNameOfAFileBeingWritten) {
     EXPECT_TRUE(IsTemporaryFor(".SWAP.DAT.~orbent~a1B2c3", "SWAP.DAT"));
     EXPECT_TRUE(IsTemporaryFor(".logon.rip.~orbent~ZZZZZZ", "LOGON.RIP"));
+    // A display file named in UTF-8, or under code page 437 bytes carried over from DOS.
+    EXPECT_TRUE(IsTemporaryFor(".men\u00fc.ans.~orbent~a1B2c3", "MEN\x9A.ANS"));
+    EXPECT_TRUE(IsTemporaryFor(".MEN\x9A.ANS.~orbent~a1B2c3", "MEN\x9A.ANS"));
+    EXPECT_FALSE(IsTemporaryFor(".MENU.ANS.~orbent~a1B2c3", "MEN\x9A.ANS"));
     // The sysop's own hidden files, the old unmarked naming among them, and near misses.
     for (const char* other :
          {"SWAP.DAT", ".SWAP.DAT", ".SWAP.DAT.before", ".SWAP.DAT.a1B2c3", ".SWAP.DAT.~orbent~abc",

@@ -240,15 +240,22 @@ TEST(Check, FindsEachKindOfProblem) {
     const std::vector<Case> cases = {
         {"target_dir", "Target Path display/ is not a directory", none,
          [](testing::WorkDir& w) { fs::remove_all(w.display()); }},
+        {"target_dir", "Target Path d\u00e9j\u00e0/ is not a directory",  // déjà, in UTF-8
+         [](testing::WorkDir& w) { w.settings.target_path = "d\x82j\x85"; }, none},
         {"target_dir", "Target Path display/ is not writable", none,
-         [](testing::WorkDir& w) { fs::permissions(w.display(), fs::perms::owner_read | fs::perms::owner_exec); },
+         [](testing::WorkDir& w) {
+             fs::permissions(w.display(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
          true},
         {"working_dir", "The working directory is not writable", none,
-         [](testing::WorkDir& w) { fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec); }, true},
+         [](testing::WorkDir& w) {
+             fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true},
         {"swap_dat", "SWAP.DAT is not writable", none,
          [](testing::WorkDir& w) { fs::permissions(w.path() / kTargetsFile, fs::perms::owner_read); }, true},
-        {"archive", "You are missing HOLISCRN.ZIP", [](testing::WorkDir& w) { w.settings.archive_file = "HOLISCRN.ZIP"; },
-         none},
+        {"archive", "You are missing HOLISCRN.ZIP",
+         [](testing::WorkDir& w) { w.settings.archive_file = "HOLISCRN.ZIP"; }, none},
         {"archive", "Every run stops: Error",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
@@ -267,7 +274,8 @@ TEST(Check, FindsEachKindOfProblem) {
          },
          none},
         // Listed in the archive but damaged: it unpacks to nothing, and the screen is missing.
-        {"screen_missing", "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
+        {"screen_missing",
+         "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
              fs::remove(w.screens() / "LOGON2.BBS");
@@ -289,10 +297,17 @@ TEST(Check, FindsEachKindOfProblem) {
          [](testing::WorkDir& w) { w.targets[1].swap_screens[0] = "../BYE.BBS"; }, none},
         {"duplicate_target", "Target 3 logon has the name of target 1",
          [](testing::WorkDir& w) { w.targets[2] = MakeTarget("logon", 1, 0, 1, 0, {"BYE.BBS"}); }, none},
+        {"duplicate_target", "Target 4 men\u00fc has the name of target 3",
+         [](testing::WorkDir& w) {
+             w.targets[2] = MakeTarget("MEN\x9A", 1, 0, 1, 0, {"BYE.BBS"});
+             w.targets[3] = MakeTarget("men\x81", 1, 0, 1, 0, {"BYE.BBS"});
+         },
+         none},
         {"case_variants", "in 2 letter cases (LOGON.BBS, logon.bbs)",
          [](testing::WorkDir& w) { w.Display("logon.bbs", "old too"); }, none},
         {"holiday_undated", "Holiday Leap (LEAP.BBS, record 3) falls on no day",
-         [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)}); }, none},
+         [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)}); },
+         none},
         {"too_many_holidays", "more than ten holidays on that day",
          [](testing::WorkDir& w) {
              AddHolidays(w, std::vector<HolidayRecord>(11, MakeHoliday("Crowd", "XMAS.BBS", kConstant, 7, 4)));
