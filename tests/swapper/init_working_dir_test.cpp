@@ -252,10 +252,14 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
         EXPECT_EQ(run.status, 0) << night.when << "\n" << run.output;
         std::vector<std::string> shown;
         for (const auto& e : fs::directory_iterator(scratch / "display")) shown.push_back(e.path().filename());
-        EXPECT_EQ(shown, std::vector<std::string>{"LOGON.BBS"}) << night.when;
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"LOGON.ANS", "LOGON.BBS"})) << night.when;
         std::string screen = ReadText(scratch / "display" / "LOGON.BBS");
         EXPECT_TRUE(screen.starts_with("@CLS@@0F@\r\n")) << night.when;
         EXPECT_NE(screen.find(std::string("@0F@ ") + night.screen + " @"), std::string::npos) << night.when;
+        std::string ansi = ReadText(scratch / "display" / "LOGON.ANS");
+        EXPECT_TRUE(ansi.starts_with("@CLS@\x1b[0;1m\r\n")) << night.when;
+        EXPECT_NE(ansi.find(std::string("m ") + night.screen + " \x1b["), std::string::npos) << night.when;
     }
 }
 

@@ -114,10 +114,11 @@ TEST_F(SwapTargetTest, CompanionRules) {
         std::string title;
         Names expected;
     } cases[] = {
-        {"text screen, support on", 1, "XMAS.BBS", {"LOGON.BBS", "LOGON.RIP"}},
-        {"ANSI screen, support on", 1, "XMAS.SCR", {"LOGON.RIP", "LOGON.SCR"}},
-        {"support off", 0, "XMAS.BBS", {"LOGON.BBS"}},
-        {"support other than 1", 2, "XMAS.BBS", {"LOGON.BBS"}},
+        // The other text version goes in too; the graphic companion once.
+        {"text screen, support on", 1, "XMAS.BBS", {"LOGON.BBS", "LOGON.RIP", "LOGON.SCR"}},
+        {"ANSI screen, support on", 1, "XMAS.SCR", {"LOGON.BBS", "LOGON.RIP", "LOGON.SCR"}},
+        {"support off", 0, "XMAS.BBS", {"LOGON.BBS", "LOGON.SCR"}},
+        {"support other than 1", 2, "XMAS.BBS", {"LOGON.BBS", "LOGON.SCR"}},
         {"graphic title: copied under the graphic type, no companion", 1, "XMAS.RIP", {"LOGON.RIP"}},
         {"companion missing: no error", 1, "LONE.BBS", {"LOGON.BBS"}},
     };
