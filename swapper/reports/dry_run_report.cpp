@@ -216,6 +216,20 @@ void RenderDryRun(DryRunReport& report, const std::string& folder) {
             } catch (const std::exception& e) {
                 report.pictures.push_back(ReportPicture{{"", e.what()}, t.number, 0, t.title});
             }
+            if (t.text_companion && !t.text_companion->refused) {
+                const CompanionPlan& c = *t.text_companion;
+                ReportPicture p{{}, t.number, 0, c.name};
+                try {
+                    if (c.write) {
+                        draw(std::move(p), &c.write->screen, ContentOf(*c.write),
+                             stem + "-" + Printable(ScreenFileType(c.name)));
+                    } else {
+                        draw(std::move(p), nullptr, {}, "");
+                    }
+                } catch (const std::exception& e) {
+                    report.pictures.push_back(ReportPicture{{"", e.what()}, t.number, 0, c.name});
+                }
+            }
         }
     }
 }
@@ -281,6 +295,16 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
                                 : "not in " + WhereScreensAre(settings) + ": none is written"));
             } else if (settings.record.graphic_support != 1) {
                 line("  graphic companion: none (graphic support is off)");
+            }
+            if (t.text_companion) {
+                const CompanionPlan& c = *t.text_companion;
+                for (const std::string& note : c.lookup.notes) line("  " + note);
+                std::string what = c.refused ? std::string("not a plain file name: skipped")
+                                   : c.write ? WhereText(c.write->screen)
+                                             : "not in " + WhereScreensAre(settings) + ": none is written";
+                if (c.write && c.write->header)
+                    what += "; its first line becomes " + Printable(*c.write->header);
+                line("  text companion " + Printable(c.name) + ": " + what);
             }
             for (const PlannedFile& f : report.files[i])
                 line("  writes " + PrintableName(InTarget(settings, f.name)) +
@@ -399,6 +423,23 @@ std::string DryRunJson(const DryRunReport& report) {
                 ScreenLookup c;
                 if (t.companion->write) c.screen = t.companion->write->screen;
                 WriteLookup(json, c);
+                json.EndObject();
+            }
+            json.Key("text_companion");
+            if (!t.text_companion) {
+                json.Null();
+            } else {
+                const CompanionPlan& c = *t.text_companion;
+                json.BeginObject().Member("name", c.name).MemberBool("refused", c.refused).Key("found");
+                ScreenLookup found;
+                if (c.write) found.screen = c.write->screen;
+                WriteLookup(json, found);
+                json.Key("clear_screen_line");
+                if (c.write && c.write->header) {
+                    json.String(*c.write->header);
+                } else {
+                    json.Null();
+                }
                 json.EndObject();
             }
             json.Key("writes").BeginArray();

@@ -278,6 +278,14 @@ void CheckNight(const Plan& plan, const std::string& where, Findings& found,
         }
         if (t.outcome != TargetPlan::Outcome::kInstall) continue;
         if (t.screen->header) with_header.insert(t.title);
+        if (t.text_companion) {
+            // One found nowhere is no fault: a board may keep one text version only.
+            const CompanionPlan& text = *t.text_companion;
+            for (const std::string& note : text.lookup.notes)
+                found.Add("screen_unusable", note + " (text companion of " + Printable(t.title) + ")",
+                          "pack the companion again or put it loose in the Source directory", night);
+            if (text.write && text.write->header) with_header.insert(text.name);
+        }
         if (!t.companion) continue;
         for (const std::string& note : t.companion->lookup.notes)
             found.Add("screen_unusable", note + " (graphic companion of " + Printable(t.title) + ")",

@@ -123,6 +123,17 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
             }
         }
     }
+    if (target.text_companion && !target.text_companion->refused) {
+        // Found nowhere, it is no fault (a board may keep one text version only), so not named.
+        const CompanionPlan& companion = *target.text_companion;
+        for (const std::string& note : companion.lookup.notes) out.Line(note);
+        if (companion.write) {
+            if (has_archive) out.Line(Printable(companion.name));
+            Install(*companion.write, companion.name, settings, out);
+            if (written) ++*written;
+            if (companion.write->header) PrintClearScreenLines(companion.name, out);
+        }
+    }
     LookupLines(target.lookup, has_archive, out);
     Install(*target.screen, target.title, settings, out);
     if (written) ++*written;

@@ -43,6 +43,20 @@ Screen TakeScreen(ScreenLookup& lookup) {
     return taken;
 }
 
+// A companion of the chosen screen, found as the screen is, to go in as the display file `type`.
+CompanionPlan PlanCompanion(std::string name, const std::string& type, std::optional<std::string> header,
+                            ScreenSource& screens, const DisplayFiles& files) {
+    CompanionPlan companion;
+    companion.name = std::move(name);
+    companion.refused = !IsPlainFileName(companion.name);
+    if (companion.refused) return companion;
+    companion.lookup = screens.Find(companion.name);
+    if (companion.lookup.screen)
+        companion.write =
+            MakeWrite(TakeScreen(companion.lookup), files.NameFor(type), std::move(header), files);
+    return companion;
+}
+
 std::vector<RandomOption> RandomOptions(const TargetRecord& before, ScreenSource& screens,
                                         const PlanOptions& options) {
     std::vector<RandomOption> out;
@@ -74,6 +88,7 @@ std::vector<std::uint8_t> ContentOf(const DisplayWrite& write) {
 std::vector<const DisplayWrite*> TargetPlan::Writes() const {
     std::vector<const DisplayWrite*> writes;
     if (companion && companion->write) writes.push_back(&*companion->write);
+    if (text_companion && text_companion->write) writes.push_back(&*text_companion->write);
     if (screen) writes.push_back(&*screen);
     return writes;
 }
@@ -82,6 +97,19 @@ std::optional<std::string> CompanionName(const std::string& title, const SwapSet
     const std::string& graphic = settings.record.graphic_screen;
     if (ScreenFileType(title) == ToUpper(graphic) || settings.record.graphic_support != 1) return std::nullopt;
     return title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(graphic);
+}
+
+std::optional<std::string> TextCompanionName(const std::string& title, const SwapSettings& settings) {
+    const Settings& s = settings.record;
+    const std::string type = ScreenFileType(title);
+    const std::string* other = type == ToUpper(s.ascii_screen)  ? &s.ansi_screen
+                               : type == ToUpper(s.ansi_screen) ? &s.ascii_screen
+                                                                : nullptr;
+    if (other == nullptr) return std::nullopt;
+    const std::string other_type = ToUpper(Trim(*other));
+    if (other_type.empty() || other_type == type || other_type == ToUpper(Trim(s.graphic_screen)))
+        return std::nullopt;
+    return title.substr(0, title.size() - std::min<std::size_t>(3, title.size())) + Trim(*other);
 }
 
 DirectoryIndex TargetListing(const SwapSettings& settings) {
@@ -126,19 +154,16 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
     std::optional<std::string> header = with_clear_screen ? ClearScreenHeader(plan.title, settings) : std::nullopt;
     plan.screen = MakeWrite(TakeScreen(plan.lookup), files.NameFor(type), std::move(header), files);
 
-    const std::string& graphic = settings.record.graphic_screen;
-    if (std::optional<std::string> name = CompanionName(plan.title, settings)) {
-        CompanionPlan companion;
-        companion.name = std::move(*name);
-        companion.refused = !IsPlainFileName(companion.name);
-        if (!companion.refused) {
-            companion.lookup = screens.Find(companion.name);
-            if (companion.lookup.screen) {
-                companion.write = MakeWrite(TakeScreen(companion.lookup), files.NameFor(Trim(graphic)),
-                                            std::nullopt, files);
-            }
-        }
-        plan.companion = std::move(companion);
+    if (std::optional<std::string> name = CompanionName(plan.title, settings))
+        plan.companion = PlanCompanion(std::move(*name), Trim(settings.record.graphic_screen), std::nullopt,
+                                       screens, files);
+    if (std::optional<std::string> name = TextCompanionName(plan.title, settings)) {
+        // Its own first-line rule: the header of its type.
+        std::optional<std::string> text_header =
+            with_clear_screen ? ClearScreenHeader(*name, settings) : std::nullopt;
+        const std::string text_type = ScreenFileType(*name);
+        plan.text_companion =
+            PlanCompanion(std::move(*name), text_type, std::move(text_header), screens, files);
     }
 
     const std::vector<const DisplayWrite*> writes = plan.Writes();

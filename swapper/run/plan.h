@@ -40,9 +40,10 @@ struct DisplayWrite {
 // The bytes `write` puts in place (reads a loose file that is copied as it is).
 std::vector<std::uint8_t> ContentOf(const DisplayWrite& write);
 
-// A text screen's graphic companion (graphic support on).
+// A file that goes in with the chosen screen: a text screen's graphic companion (graphic support
+// on), or its text companion, the same-named screen of the other text type.
 struct CompanionPlan {
-    std::string name;                   // the screen's title with the graphic type
+    std::string name;                   // the screen's title with the companion's type
     bool refused = false;               // not a plain file name: not looked for
     ScreenLookup lookup;                // where it was found, if anywhere
     std::optional<DisplayWrite> write;  // when found
@@ -75,6 +76,9 @@ struct TargetPlan {
     std::vector<std::string> notes;  // file types that make no plain file name
 
     std::optional<CompanionPlan> companion;  // a text screen with graphic support on
+    // A text screen's same-named screen of the other text type (XMAS.ANS beside XMAS.ASC). When
+    // it is found nowhere, the target's old file of that type goes as before.
+    std::optional<CompanionPlan> text_companion;
     ScreenLookup lookup;                     // the screen's, when looked for
     std::optional<DisplayWrite> screen;      // kInstall
     // kInstall: the old display files that no new one replaces, removed once the new ones are in.
@@ -83,7 +87,7 @@ struct TargetPlan {
     // Whether the target keeps what it shows now although it is on: it counts towards exit
     // status 3.
     bool KeepsCurrentScreen() const { return outcome != Outcome::kIdle && outcome != Outcome::kInstall; }
-    // The display files written, companion first.
+    // The display files written: the companions first (graphic, then text), the screen last.
     std::vector<const DisplayWrite*> Writes() const;
 };
 
@@ -159,6 +163,11 @@ class Planner {
 // The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
 // graphic support off.
 std::optional<std::string> CompanionName(const std::string& title, const SwapSettings& settings);
+
+// The text companion of screen `title` (trimmed): the title with the other text type when it is
+// of the ASCII or the ANSI type; nothing for another type, or when the other text type is blank,
+// the same, or the graphic type.
+std::optional<std::string> TextCompanionName(const std::string& title, const SwapSettings& settings);
 
 // The Target directory read, as a plan reads it once for all targets.
 DirectoryIndex TargetListing(const SwapSettings& settings);

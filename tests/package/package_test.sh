@@ -74,7 +74,8 @@ cmp -s "$board/screens/HOLISCRN.ZIP" "$root/usr/share/orbent/HOLISCRN.ZIP" || fa
 # Switch LOGON on (record 1's On/Off Switch, the word at offset 10) and run a night.
 printf '\001' | dd of="$board/SWAP.DAT" bs=1 seek=10 conv=notrunc status=none
 (cd "$board" && "$root/usr/bin/orbent") >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the run"; }
-[ "$(ls "$scratch/display")" = "LOGON.BBS" ] || fail "the display directory holds: $(ls "$scratch/display")"
+[ "$(ls "$scratch/display" | tr '\n' ' ')" = "LOGON.ANS LOGON.BBS " ] ||
+    fail "the display directory holds: $(ls "$scratch/display")"
 head -c 11 "$scratch/display/LOGON.BBS" | cmp -s - <(printf '@CLS@@0F@\r\n') || fail "LOGON.BBS has no clear-screen line"
 # A board of today: Mystic's form of the kit, its screens named as the board names its own.
 mystic="$scratch/mystic board"
@@ -85,6 +86,6 @@ printf 'own\r\n' >"$scratch/mt/logon.asc"
 cmp -s "$mystic/ORBENT.DAT" "$root/usr/share/orbent/mystic/ORBENT.DAT" || fail "ORBENT.DAT is not Mystic's form of the kit"
 printf '\001' | dd of="$mystic/SWAP.DAT" bs=1 seek=10 conv=notrunc status=none
 (cd "$mystic" && "$root/usr/bin/orbent") >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; fail "the Mystic run"; }
-[ "$(ls "$scratch/mt")" = "logon.asc" ] || fail "Mystic's text folder holds: $(ls "$scratch/mt")"
+[ "$(ls "$scratch/mt" | tr '\n' ' ')" = "logon.ans logon.asc " ] || fail "Mystic's text folder holds: $(ls "$scratch/mt")"
 head -c 5 "$scratch/mt/logon.asc" | cmp -s - <(printf '|CL\r\n') || fail "logon.asc does not clear with |CL"
 echo "package ok: $(basename "$deb")"

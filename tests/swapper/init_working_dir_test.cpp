@@ -10,6 +10,7 @@
 #include "common/data_files.h"
 #include "common/starter_kit.h"
 #include "common/utilities.h"
+#include "swapper/archive/archive.h"
 #include "tests/support/temp_dir.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/png_image.h"
@@ -283,36 +284,42 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
         EXPECT_EQ(run.status, 0) << night.when << "\n" << run.output;
         std::vector<std::string> shown;
         for (const auto& e : fs::directory_iterator(scratch / "display")) shown.push_back(e.path().filename());
-        EXPECT_EQ(shown, std::vector<std::string>{"LOGON.BBS"}) << night.when;
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"LOGON.ANS", "LOGON.BBS"})) << night.when;
         std::string screen = ReadText(scratch / "display" / "LOGON.BBS");
         EXPECT_TRUE(screen.starts_with("@CLS@@0F@\r\n")) << night.when;
         EXPECT_NE(screen.find(std::string("@0F@ ") + night.screen + " @"), std::string::npos) << night.when;
+        std::string ansi = ReadText(scratch / "display" / "LOGON.ANS");
+        EXPECT_TRUE(ansi.starts_with("@CLS@\x1b[0;1m\r\n")) << night.when;
+        EXPECT_NE(ansi.find(std::string("m ") + night.screen + " \x1b["), std::string::npos) << night.when;
     }
 }
 
 // The real program and each board's form of the real kit, on a display directory that holds the
-// board's own logon screens in lower case, as boards on Linux name them: an ordinary night and
-// Christmas put the kit's screens in the board's type and codes in place under the board's own
-// name, the check finds nothing wrong, and the year's pictures show each screen's frame in its
-// colour on every row, no row left blank.
+// board's own logon screens in both text versions, in lower case, as boards on Linux name them: an
+// ordinary night and Christmas put the kit's screens in the board's type and codes in place under
+// the board's own names, both versions, the check finds nothing wrong, and the year's pictures
+// show each screen's frame in its colour on every row, no row left blank.
 TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
     struct Case {
         const char* board;
-        const char* text_file;   // the display file of the ASCII type, as the board names it
-        const char* first_line;  // of the installed ASCII screen
-        const char* white;       // the colour code of the headings (white) in its ASCII screens
-        bool coloured;           // whether the board reads colour codes in text screens
+        const char* text_file;        // the display file of the ASCII type, as the board names it
+        const char* first_line;       // of the installed ASCII screen
+        const char* ansi_first_line;  // of the installed ANSI screen
+        const char* white;            // the colour code of the headings (white) in its ASCII screens
+        bool coloured;                // whether the board reads colour codes in text screens
     } cases[] = {
-        {"wildcat", "logon.bbs", "@CLS@@0F@", "@0F@", true},
-        {"renegade", "logon.asc", "@7|15|16", "|15", true},
-        {"spitfire", "logon.bbs", "@CLS@", "", false},
-        {"pcboard", "logon.bbs", "@cls@@x0F", "@X0F", true},
-        {"rybbs", "logon.bbs", "@CLS@", "", false},
-        {"synchronet", "logon.asc", "@CLS@@0F@", "\x01n\x01h\x01w", true},
-        {"mystic", "logon.asc", "|CL", "|15", true},
-        {"enigma", "logon.asc", "", "", false},
-        {"wwiv", "logon.msg", "\f", "|15", true},
-        {"talisman", "logon.asc", "", "|15", true},
+        {"wildcat", "logon.bbs", "@CLS@@0F@", "@CLS@\x1b[0;1m", "@0F@", true},
+        {"renegade", "logon.asc", "@7|15|16", "@7\x1b[0;1m", "|15", true},
+        {"spitfire", "logon.bbs", "@CLS@", "@CLS@\x1b[0;1m", "", false},
+        {"pcboard", "logon.bbs", "@cls@@x0F", "@cls@\x1b[0;1m", "@X0F", true},
+        {"rybbs", "logon.bbs", "@CLS@", "@CLS@\x1b[0;1m", "", false},
+        {"synchronet", "logon.asc", "@CLS@@0F@", "@CLS@\x1b[0;1m", "\x01n\x01h\x01w", true},
+        // Package 1 writes no first line: the kit's ANSI screens clear with their own.
+        {"mystic", "logon.asc", "|CL", "\x1b[2J", "|15", true},
+        {"enigma", "logon.asc", "", "\x1b[2J", "", false},
+        {"wwiv", "logon.msg", "\f", "\x1b[2J", "|15", true},
+        {"talisman", "logon.asc", "", "\x1b[2J", "|15", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board);
@@ -331,8 +338,14 @@ TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
         EXPECT_EQ(ReadBytes(board / kHolidaysFile), ReadBytes(*kit / kHolidaysFile));
         EXPECT_EQ(ReadBytes(board / "screens" / kStarterArchive), ReadBytes(*kit / kStarterArchive));
         const std::string type = ToUpper(fs::path(c.text_file).extension().string());
-        for (const HolidayRecord& h : LoadHolidays(board / kHolidaysFile))
-            EXPECT_TRUE(ToUpper(Trim(h.screen_title)).ends_with(type)) << h.screen_title;
+        // Every holiday's screen in the board's ASCII type, and its ANSI version beside it.
+        ScreenArchive pack(board / "screens" / kStarterArchive);
+        for (const HolidayRecord& h : LoadHolidays(board / kHolidaysFile)) {
+            const std::string title = ToUpper(Trim(h.screen_title));
+            EXPECT_TRUE(title.ends_with(type)) << title;
+            const std::string ansi = title.substr(0, title.size() - 3) + "ANS";
+            EXPECT_EQ(pack.Fetch(ansi).state, ScreenArchive::State::kRead) << ansi;
+        }
 
         Targets targets = LoadTargets(board / kTargetsFile);
         targets[0].on_off = 1;
@@ -343,14 +356,17 @@ TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
             options.when = when;
             testing::OrbentRun run = testing::RunOrbent(board, options);
             EXPECT_EQ(run.status, 0) << when << "\n" << run.output;
-            for (const auto& e : fs::directory_iterator(display)) {
-                if (EqualsIgnoreCase(e.path().filename().string(), c.text_file)) {
-                    EXPECT_EQ(e.path().filename(), c.text_file) << "the board's own name";
-                }
-            }
+            std::vector<std::string> shown;
+            for (const auto& e : fs::directory_iterator(display)) shown.push_back(e.path().filename());
+            std::sort(shown.begin(), shown.end());
+            EXPECT_EQ(shown, (std::vector<std::string>{"logon.ans", c.text_file}))
+                << when << ": the board's own names";
             const std::string screen = ReadText(display / c.text_file);
             EXPECT_TRUE(screen.starts_with(std::string(c.first_line) + "\r\n")) << when << "\n" << screen;
             EXPECT_NE(screen.find(std::string(c.white) + " " + heading + " "), std::string::npos) << when;
+            const std::string ansi = ReadText(display / "logon.ans");
+            EXPECT_TRUE(ansi.starts_with(std::string(c.ansi_first_line) + "\r\n")) << when << "\n" << ansi;
+            EXPECT_NE(ansi.find(std::string("\x1b[0;1;37m ") + heading + " "), std::string::npos) << when;
         }
 
         testing::OrbentOptions check;

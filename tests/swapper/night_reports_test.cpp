@@ -169,12 +169,69 @@ TEST(DryRun, SaysWhichHolidayIsASeasonAndWhatCameBeforeIt) {
         << json.str();
 }
 
-// A sound setup: every screen there and starting with an empty line, companions too.
+// A board that keeps both text versions: the dry run names each text companion, found or not,
+// with the first line it gets, writes the one found and removes the old file of a missing one's
+// type; its picture is drawn beside the screen's.
+TEST(DryRun, NamesTextCompanions) {
+    testing::WorkDir w;
+    w.settings.ascii_screen = "ASC";
+    w.settings.ansi_screen = "ANS";
+    w.settings.graphic_support = 0;
+    w.settings.archive_file = "HOLISCRN.ZIP";
+    MakeZip(w.screens() / "HOLISCRN.ZIP", {{"XMAS.ASC", "\r\n|14Merry\r\n"},
+                                           {"XMAS.ANS", "\x1b[2J\r\n\x1b[1;33mMerry\r\n"},
+                                           {"ONLY.ASC", "\r\nonly\r\n"}});
+    for (const char* old : {"logon.asc", "logon.ans", "BYE.ASC", "BYE.ANS"}) w.Display(old, "old");
+    w.targets[0] = MakeTarget("logon", 1, 1, 1, 0, {"ONLY.ASC"});
+    w.targets[1] = MakeTarget("BYE", 1, 0, 1, 0, {"ONLY.ASC"});
+    w.holidays = Database({MakeHoliday("Christmas Day", "XMAS.ASC", kConstant, 12, 25)});
+    w.bbs_type = 3;
+    w.WriteDataFiles();
+
+    testing::OrbentOptions options;
+    options.args = {"--dry-run", "--date", "2026-12-25", "--render", (w.path() / "pictures").string()};
+    const testing::OrbentRun dry = testing::RunOrbent(w.path(), options);
+    const bool drawn = fs::exists(w.path() / "pictures");
+    EXPECT_EQ(dry.status, drawn ? 0 : 1) << dry.output;
+    for (const char* says : {
+             "  text companion XMAS.ANS: archive entry XMAS.ANS in HOLISCRN.ZIP, 20 bytes; its first "
+             "line becomes @7^[[0;1m",
+             "  writes display/logon.ans (in place of the file of that name)",
+             "  writes display/logon.asc (in place of the file of that name)",
+             "  text companion ONLY.ANS: not in HOLISCRN.ZIP or screens/: none is written",
+             "  removes display/BYE.ANS",
+         })
+        EXPECT_NE(dry.output.find(says), std::string::npos) << says << "\n" << dry.output;
+    if (drawn) {
+        EXPECT_TRUE(fs::exists(w.path() / "pictures" / "2026-12-25-logon-ANS.png")) << dry.output;
+        EXPECT_NE(dry.output.find("(target 1 XMAS.ANS, 80 columns)"), std::string::npos) << dry.output;
+        EXPECT_NE(dry.output.find("  target 2 ONLY.ANS: found neither in the archive nor in the Source "
+                                  "directory"),
+                  std::string::npos);
+    }
+
+    options.args = {"--dry-run", "--date", "2026-12-25", "--json"};
+    const std::string json =
+        std::regex_replace(testing::RunOrbent(w.path(), options).output, std::regex("\n *"), "");
+    EXPECT_NE(json.find("\"text_companion\": {\"name\": \"XMAS.ANS\",\"refused\": false,"
+                        "\"found\": {\"from\": \"archive\",\"name\": \"XMAS.ANS\",\"origin\": "
+                        "\"HOLISCRN.ZIP\",\"size\": 20},"
+                        "\"clear_screen_line\": \"@7\xe2\x86\x90[0;1m\"}"),  // ESC as code page 437 draws it
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"text_companion\": {\"name\": \"ONLY.ANS\",\"refused\": false,\"found\": null,"
+                        "\"clear_screen_line\": null}"),
+              std::string::npos);
+}
+
+// A sound setup: every screen there and starting with an empty line, companions too. Only BYE
+// has an ANSI version: a board may keep one text version only.
 void SoundSetup(testing::WorkDir& w) {
     for (const char* name : {"LOGON1.BBS", "LOGON2.BBS", "XMAS.BBS", "BYE.BBS"}) {
         w.Screen(name, "\r\nart\r\n");
         w.Screen(std::string(name).substr(0, std::string(name).size() - 3) + "RIP", "!|rip\r\n");
     }
+    w.Screen("BYE.SCR", "\x1b[2J\r\nansi art\r\n");
     w.Display("LOGON.BBS", "old");
     w.targets[0] = MakeTarget("LOGON", 1, 1, 1, 0, {"LOGON1.BBS", "LOGON2.BBS"});
     w.targets[1] = MakeTarget("BYE", 1, 0, 0, 0, {"BYE.BBS"});
@@ -325,6 +382,15 @@ TEST(Check, FindsEachKindOfProblem) {
          [](testing::WorkDir& w) { w.targets[2] = MakeTarget("EMPTY", 1, 0, 1, 0, {}); }, none},
         {"first_line_replaced", "BYE.BBS: its first line (Goodbye!) holds text",
          [](testing::WorkDir& w) { w.Screen("BYE.BBS", "Goodbye!\r\nart\r\n"); }, none},
+        {"first_line_replaced", "BYE.SCR: its first line (^[[2JFarewell) holds text",
+         [](testing::WorkDir& w) { w.Screen("BYE.SCR", "\x1b[2JFarewell\r\nart\r\n"); }, none},
+        {"screen_unusable", "BYE.SCR in HOLISCRN.ZIP is skipped",
+         [](testing::WorkDir& w) {
+             w.settings.archive_file = "HOLISCRN.ZIP";
+             MakeZip(w.screens() / "HOLISCRN.ZIP",
+                     {{"BYE.SCR", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
+         },
+         none},
         {"empty_data_file", "BBSTYPE.DAT is empty", none,
          [](testing::WorkDir& w) { WriteText(w.path() / kBbsTypeFile, ""); }},
     };

@@ -277,13 +277,14 @@ TEST_F(OrbentTest, LetterCaseAndModeFollowTheOldFiles) {
         const char* screen;
         Lines after;
     } cases[] = {
-        {"ONE", {{"one.bbs", 0640}}, "X.SCR", {"one.scr"}},
-        {"TWO", {{"Two.Scr", 0644}}, "X.BBS", {"Two.BBS"}},
-        {"THREE", {{"THREE.rip", 0604}}, "X.BBS", {"THREE.bbs"}},
+        // A text screen's other text version goes in beside it, named the same way.
+        {"ONE", {{"one.bbs", 0640}}, "X.SCR", {"one.bbs", "one.scr"}},
+        {"TWO", {{"Two.Scr", 0644}}, "X.BBS", {"Two.BBS", "Two.Scr"}},
+        {"THREE", {{"THREE.rip", 0604}}, "X.BBS", {"THREE.bbs", "THREE.scr"}},
         {"FOUR", {{"four.scr", 0600}, {"Four.Bbs", 0664}}, "X.RIP", {"Four.RIP"}},
         // Of two variants, neither exact, the first in name order is replaced, the other goes.
-        {"FIVE", {{"five.BBS", 0640}, {"FIVE.bbs", 0604}}, "X.BBS", {"FIVE.bbs"}},
-        {"SIX", {}, "X.SCR", {"SIX.SCR"}},
+        {"FIVE", {{"five.BBS", 0640}, {"FIVE.bbs", 0604}}, "X.BBS", {"FIVE.bbs", "FIVE.scr"}},
+        {"SIX", {}, "X.SCR", {"SIX.BBS", "SIX.SCR"}},
     };
     work.Screen("X.BBS", "ascii");
     work.Screen("X.SCR", "ansi");
@@ -594,7 +595,11 @@ TEST_F(OrbentTest, NamesWithCodePage437LettersFindTheirFilesAsText) {
     EXPECT_EQ(Shown("B.SCR"), "zip f\xc3\xaate\r\n");
     EXPECT_EQ(Shown("C.BBS"), "zip caf\x82\r\n");
     EXPECT_EQ(Shown("p\xc3\xa9p\xc3\xa9.bbs"), "loose f\xc3\xaate\r\n");  // keeps the name it had
-    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "B.SCR", "C.BBS", "p\xc3\xa9p\xc3\xa9.bbs"}));
+    // Each text screen's other text version beside it, where there is one.
+    EXPECT_EQ(Shown("A.SCR"), "zip f\xc3\xaate\r\n");
+    EXPECT_EQ(Shown("B.BBS"), "loose f\xc3\xaate\r\n");
+    EXPECT_EQ(work.DisplayNames(), (Lines{"A.BBS", "A.SCR", "B.BBS", "B.SCR", "C.BBS",
+                                          "p\xc3\xa9p\xc3\xa9.bbs", "p\xc3\xa9p\xc3\xa9.scr"}));
 }
 
 TEST_F(OrbentTest, GraphicCompanions) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <optional>
 
 #include "common/failure.h"
 #include "tests/swapper/recording_output.h"
@@ -114,10 +116,11 @@ TEST_F(SwapTargetTest, CompanionRules) {
         std::string title;
         Names expected;
     } cases[] = {
-        {"text screen, support on", 1, "XMAS.BBS", {"LOGON.BBS", "LOGON.RIP"}},
-        {"ANSI screen, support on", 1, "XMAS.SCR", {"LOGON.RIP", "LOGON.SCR"}},
-        {"support off", 0, "XMAS.BBS", {"LOGON.BBS"}},
-        {"support other than 1", 2, "XMAS.BBS", {"LOGON.BBS"}},
+        // The other text version goes in too; the graphic companion once.
+        {"text screen, support on", 1, "XMAS.BBS", {"LOGON.BBS", "LOGON.RIP", "LOGON.SCR"}},
+        {"ANSI screen, support on", 1, "XMAS.SCR", {"LOGON.BBS", "LOGON.RIP", "LOGON.SCR"}},
+        {"support off", 0, "XMAS.BBS", {"LOGON.BBS", "LOGON.SCR"}},
+        {"support other than 1", 2, "XMAS.BBS", {"LOGON.BBS", "LOGON.SCR"}},
         {"graphic title: copied under the graphic type, no companion", 1, "XMAS.RIP", {"LOGON.RIP"}},
         {"companion missing: no error", 1, "LONE.BBS", {"LOGON.BBS"}},
     };
@@ -133,6 +136,82 @@ TEST_F(SwapTargetTest, CompanionRules) {
         if (std::find(c.expected.begin(), c.expected.end(), "LOGON.RIP") != c.expected.end()) {
             EXPECT_EQ(Shown("LOGON.RIP"), "rip") << c.what;
         }
+    }
+}
+
+// A board that keeps both text versions: the chosen screen's same-named file of the other text
+// type goes in with it, each with the first line of its own type; the graphic companion once.
+// Without one, the old file of the other type goes as before.
+TEST_F(SwapTargetTest, TextCompanionsFromTheArchive) {
+    MakeZip(work.screens() / "HOLISCRN.ZIP", {{"XMAS.ASC", "x\r\nascii"},
+                                              {"xmas.ans", "x\r\nansi"},
+                                              {"XMAS.RIP", "rip"},
+                                              {"ONLY.ASC", "x\r\nonly ascii"},
+                                              {"ONLY.RIP", "only rip"},
+                                              {"PICTURE.ANS", "x\r\nonly ansi"}});
+    work.settings.archive_file = "HOLISCRN.ZIP";
+    work.settings.ascii_screen = "asc";  // the types as stored, in either case
+    work.settings.ansi_screen = "ANS";
+    work.bbs_type = 3;
+    const std::string ascii = "@7|15|16\r\n", ansi = "@7\x1b[0;1m\r\n";
+    struct Case {
+        std::string title;
+        std::map<std::string, std::string> shown;  // the display folder after the run
+    } cases[] = {
+        {"XMAS.ASC",
+         {{"logon.ans", ansi + "ansi\r\n"}, {"logon.asc", ascii + "ascii\r\n"}, {"logon.rip", "rip"}}},
+        {"xmas.ans",
+         {{"logon.ans", ansi + "ansi\r\n"}, {"logon.asc", ascii + "ascii\r\n"}, {"logon.rip", "rip"}}},
+        {"ONLY.ASC", {{"logon.asc", ascii + "only ascii\r\n"}, {"logon.rip", "only rip"}}},
+        {"PICTURE.ANS", {{"logon.ans", ansi + "only ansi\r\n"}}},
+        {"XMAS.RIP", {{"logon.rip", "rip"}}},  // a graphic screen has no text companion
+    };
+    for (const Case& c : cases) {
+        for (const char* old : {"logon.asc", "logon.ans", "logon.rip"}) work.Display(old, "yesterday");
+        out.lines.clear();
+        const TargetPlan plan = Swap(c.title);
+        std::map<std::string, std::string> shown;
+        for (const std::string& name : work.DisplayNames()) shown[name] = Shown(name);
+        EXPECT_EQ(shown, c.shown) << c.title;
+        EXPECT_EQ(plan.Writes().size(), c.shown.size()) << c.title;
+        EXPECT_FALSE(out.HasPart("ONLY.ANS") || out.HasPart("PICTURE.ASC"))
+            << c.title << ": a missing one is not named";
+    }
+    EXPECT_EQ(work.ScreenNames(), Names{"HOLISCRN.ZIP"});
+
+    // The run's lines: each companion as the screen, the clear-screen step for each text file.
+    out.lines.clear();
+    Swap("XMAS.ASC");
+    EXPECT_EQ(out.lines,
+              (Names{"!LOGON!", "XMAS.RIP",
+                     "Copied XMAS.RIP from HOLISCRN.ZIP to " + loaded.target + "logon.rip",
+                     "XMAS.ANS", "Copied XMAS.ANS from HOLISCRN.ZIP to " + loaded.target + "logon.ans",
+                     "One moment please...", "Adding 'CLS' to XMAS.ANS...", "XMAS.ASC",
+                     "Copied XMAS.ASC from HOLISCRN.ZIP to " + loaded.target + "logon.asc",
+                     "One moment please...", "Adding 'CLS' to XMAS.ASC..."}));
+}
+
+TEST_F(SwapTargetTest, TextCompanionNames) {
+    struct Case {
+        const char* ascii;
+        const char* ansi;
+        const char* title;
+        std::optional<std::string> companion;
+    } cases[] = {
+        {"BBS", "SCR", "XMAS.BBS", "XMAS.SCR"},
+        {"BBS", "SCR", "xmas.scr", "xmas.BBS"},
+        {"msg", "ans", "LOGON.MSG", "LOGON.ans"},  // the other type as stored
+        {"BBS", "SCR", "XMAS.RIP", std::nullopt},
+        {"BBS", "SCR", "NOTES.TXT", std::nullopt},
+        {"BBS", "BBS", "XMAS.BBS", std::nullopt},  // one type for both: no other version
+        {"BBS", "   ", "XMAS.BBS", std::nullopt},
+        {"BBS", "RIP", "XMAS.BBS", std::nullopt},  // that is the graphic companion's
+    };
+    for (const Case& c : cases) {
+        work.settings.ascii_screen = c.ascii;
+        work.settings.ansi_screen = c.ansi;
+        EXPECT_EQ(TextCompanionName(c.title, work.Loaded()), c.companion)
+            << c.ascii << " " << c.ansi << " " << c.title;
     }
 }
 
