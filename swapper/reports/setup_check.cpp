@@ -16,6 +16,7 @@
 #include "swapper/archive/directory_lookup.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/package_colours.h"
+#include "swapper/reports/plan_nights.h"
 #include "swapper/run/apply_plan.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/display_files.h"
@@ -27,21 +28,6 @@ namespace orb::swapper {
 namespace {
 
 constexpr const char* kFixDataFiles = "run orbcfg in the working directory and save the settings and the targets";
-
-Date NextDay(Date d) {
-    if (++d.day > DaysInMonth(d.year, d.month)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
-}
-
-bool Before(const Date& a, const Date& b) {
-    return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
-}
 
 std::string FailureText(const Failure& f) {
     std::string text;
@@ -309,7 +295,8 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
     std::set<std::string> with_header;
     std::set<int> undatable_years;
     std::set<int> dated_in_nights;  // the holiday records that fall on a night planned
-    for (Date night = report.from; Before(night, end); night = NextDay(night)) {
+    PlanNights(planner, report.from, end, random, PlanOptions{.locate_random_options = true}, [&](const Plan& plan) {
+        const Date night = plan.today;
         report.until = night;
         ++report.nights;
         if (flagged) {
@@ -323,13 +310,11 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
                               "The holidays of " + std::to_string(night.year) +
                                   " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
                               "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
-                continue;
+                return;
             }
         }
-        const Plan plan = planner.PlanDay(night, random, PlanOptions{.locate_random_options = true});
         CheckNight(plan, where, found, with_header);
-        planner.CarryForward(plan);
-    }
+    });
 
     // A holiday missing from the nights planned may only fall just after them: a lunar feast
     // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and
