@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "common/cp437.h"
@@ -47,7 +49,22 @@ bool Writable(const std::filesystem::path& path, bool directory) {
     return ::access(path.c_str(), directory ? W_OK | X_OK : W_OK) == 0;
 }
 
-// The problems, each once: what the nights meet again and again is counted, not repeated.
+// What fails nothing (no run stops, no target keeps its screen, nothing goes where the BBS does
+// not read it) but a sysop may want to see to: a note, listed apart from the problems.
+bool IsNote(std::string_view kind) {
+    static const std::set<std::string_view> notes = {
+        "nothing_on",           // the run says so and changes nothing
+        "no_name",              // the run leaves that target alone
+        "holiday_unshown",      // another holiday of that day is shown
+        "holiday_undated",      // the run simply never meets it
+        "screen_unusable",      // a loose file of the name is used; when none is, the screen is missing
+        "first_line_replaced",  // the run does so by design
+        "settings_long",        // the file stays valid
+    };
+    return notes.count(kind) != 0;
+}
+
+// The findings, each once: what the nights meet again and again is counted, not repeated.
 class Findings {
   public:
     void Add(std::string kind, std::string what, std::string fix, std::optional<Date> night = std::nullopt) {
@@ -59,7 +76,12 @@ class Findings {
             ++p.nights;
         }
     }
-    std::vector<CheckProblem> Take() { return std::move(problems_); }
+    // The problems, then the notes.
+    std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> Take() {
+        std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> taken;
+        for (CheckProblem& p : problems_) (IsNote(p.kind) ? taken.second : taken.first).push_back(std::move(p));
+        return taken;
+    }
 
   private:
     std::vector<CheckProblem> problems_;
@@ -407,25 +429,52 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
         }
     }
     AddEmptyFiles(in, found);
-    report.problems = found.Take();
+    if (std::optional<std::string> note = SettingsLongerThanRecord(InDirectory(dir, kSettingsFile)))
+        found.Add("settings_long", *note,
+                  "once orbcfg shows the settings right, the bytes past the record may go: truncate -s " +
+                      std::to_string(Settings::kSize) + " " + kSettingsFile);
+    std::tie(report.problems, report.notes) = found.Take();
     return report;
 }
 
-void PrintCheck(const CheckReport& report, std::ostream& out) {
-    out << "Check of the nights from " << DateText(report.from) << " to " << DateText(report.until) << " ("
-        << report.nights << " planned): nothing is changed.\n";
-    if (report.problems.empty()) {
-        out << "No problems found.\n";
-        return;
-    }
-    for (const CheckProblem& p : report.problems) {
+namespace {
+
+void PrintFindings(const std::vector<CheckProblem>& findings, std::ostream& out) {
+    for (const CheckProblem& p : findings) {
         out << Cp437ToUtf8(p.what);
         if (p.first_night)
             out << " (" << (p.nights == 1 ? "on " : "first on ") << DateText(*p.first_night)
                 << (p.nights > 1 ? ", " + std::to_string(p.nights) + " nights" : "") << ")";
         out << "\n  what to do: " << Cp437ToUtf8(p.fix) << '\n';
     }
-    out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
+}
+
+void WriteFindings(JsonWriter& json, const std::vector<CheckProblem>& findings) {
+    json.BeginArray();
+    for (const CheckProblem& p : findings) {
+        json.BeginObject().Member("kind", p.kind).Member("what", p.what).Member("fix", p.fix);
+        if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
+void PrintCheck(const CheckReport& report, std::ostream& out) {
+    out << "Check of the nights from " << DateText(report.from) << " to " << DateText(report.until) << " ("
+        << report.nights << " planned): nothing is changed.\n";
+    if (report.problems.empty()) {
+        out << "No problems found.\n";
+    } else {
+        out << "Problems:\n";
+        PrintFindings(report.problems, out);
+        out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
+    }
+    if (report.notes.empty()) return;
+    out << "Notes (nothing fails):\n";
+    PrintFindings(report.notes, out);
+    out << report.notes.size() << (report.notes.size() == 1 ? " note.\n" : " notes.\n");
 }
 
 std::string CheckJson(const CheckReport& report) {
@@ -436,14 +485,11 @@ std::string CheckJson(const CheckReport& report) {
         .Key("until")
         .Utf8String(DateText(report.until))
         .Member("nights", report.nights)
-        .Key("problems")
-        .BeginArray();
-    for (const CheckProblem& p : report.problems) {
-        json.BeginObject().Member("kind", p.kind).Member("what", p.what).Member("fix", p.fix);
-        if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
-        json.EndObject();
-    }
-    json.EndArray().EndObject();
+        .Key("problems");
+    WriteFindings(json, report.problems);
+    json.Key("notes");
+    WriteFindings(json, report.notes);
+    json.EndObject();
     return json.Finish();
 }
 

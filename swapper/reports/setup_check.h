@@ -14,6 +14,8 @@
 
 namespace orb::swapper {
 
+// A problem (a run stops, a target keeps its screen, a screen goes where the BBS does not read
+// it) or a note (nothing fails, but a sysop may want to see to it): alike in form.
 struct CheckProblem {
     std::string kind;  // a short name for scripts: "screen_missing", "target_dir", ...
     std::string what;  // one line, code page 437
@@ -28,6 +30,7 @@ struct CheckReport {
     Date until;       // the last night planned
     int nights = 0;   // nights planned
     std::vector<CheckProblem> problems;
+    std::vector<CheckProblem> notes;
 };
 
 // The check of the working directory `dir` (the process's own when empty) for the twelve months
@@ -37,7 +40,7 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from);
 void PrintCheck(const CheckReport& report, std::ostream& out);
 std::string CheckJson(const CheckReport& report);
 
-// The whole option: exit status 0 when nothing was found, 1 when problems are listed.
+// The whole option: exit status 1 when problems are listed, else 0 (notes or none).
 int RunCheck(const CommandLine& command, std::ostream& out, Date today, const std::filesystem::path& dir = {});
 
 }  // namespace orb::swapper
