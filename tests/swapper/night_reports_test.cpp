@@ -126,6 +126,69 @@ TEST(DryRun, JsonAndBadDates) {
     EXPECT_EQ(testing::RunOrbent(w.path(), options).status, 2);
 }
 
+// A later night is planned from tonight's SWAP.DAT with the rotations carried forward as the runs
+// of the nights in between move them: a holiday holds a flagged target's rotation back, a night
+// that fails moves none, and a Random target whose draws in between are not known may get any
+// slot. What it predicts is what the runs then do. A night before tonight is planned from
+// SWAP.DAT as it is.
+TEST(DryRun, ALaterNightCarriesTheRotationsForwardFromTonight) {
+    testing::WorkDir w;
+    w.settings.graphic_support = 0;
+    for (const char* name : {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS", "R1.BBS", "R2.BBS", "R3.BBS", "FEAST.BBS"})
+        w.Screen(name, "\r\nart\r\n");
+    w.targets[0] = MakeTarget("SEQ", 1, 1, 1, 1, {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS"});
+    w.targets[1] = MakeTarget("TWO", 1, 0, 0, 1, {"R1.BBS", "R2.BBS"});  // random, so it alternates
+    w.targets[2] = MakeTarget("THREE", 1, 0, 0, 1, {"R1.BBS", "R2.BBS", "R3.BBS"});
+    std::vector<HolidayRecord> holidays(11, MakeHoliday("Crowd", "FEAST.BBS", kConstant, 6, 13));  // the run fails
+    holidays.push_back(MakeHoliday("Feast", "FEAST.BBS", kConstant, 6, 12));
+    w.holidays = Database(holidays);
+    w.WriteDataFiles();
+
+    testing::OrbentOptions options;
+    options.when = "2026-06-10 03:00:00";
+    auto dry_run = [&](std::vector<std::string> args) {
+        options.args = {"--dry-run"};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        const testing::OrbentRun run = testing::RunOrbent(w.path(), options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    };
+    auto has = [](const std::string& out, const std::string& text) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    };
+
+    // SEQ: 2 on the 10th, 3 on the 11th, the feast on the 12th, nothing on the 13th, 4 on the 14th.
+    // TWO: 2, 1, 2, -, 1. THREE: anything but what it showed the night before.
+    std::string out = dry_run({"--date", "2026-06-15"});
+    has(out, "Planned from tonight's SWAP.DAT (2026-06-10), its rotations carried forward through the 5 nights "
+             "before (2026-06-10 to 2026-06-14). The run of one of them fails and moves no rotation.\n");
+    has(out, "Target 1 SEQ: flagged for holidays, none today; sequential rotation: slot 1 (S1.BBS), after Last Copied 4");
+    has(out, "Target 2 TWO: random rotation: one of slots 2; this report's draw: slot 2 (R2.BBS)");
+    has(out, "Target 3 THREE: random rotation: one of slots 1 2 3 (the slot shown last rests on the draws of the "
+             "nights before)");
+    has(out, "    slot 1 R1.BBS: loose file screens/R1.BBS");
+    has(out, "    slot 3 R3.BBS: loose file screens/R3.BBS");
+    const std::string json = dry_run({"--date", "2026-06-15", "--json"});
+    has(json, "\"nights_carried\": 5,\n    \"nights_failed\": 1,");
+    has(json, "\"slot\": 1,\n        \"last_copied_before\": 4,");
+    has(json, "\"last_copied_before\": null,");
+
+    out = dry_run({"--date", "2026-06-01"});
+    has(out, "A night before tonight (2026-06-10): planned from SWAP.DAT as it is now, not as it was then.\n");
+    has(out, "sequential rotation: slot 2 (S2.BBS), after Last Copied 1");
+
+    options.args.clear();
+    for (const char* night : {"2026-06-10", "2026-06-11", "2026-06-12", "2026-06-13", "2026-06-14"}) {
+        options.when = std::string(night) + " 03:00:00";
+        testing::RunOrbent(w.path(), options);
+    }
+    options.when = "2026-06-15 03:00:00";
+    out = dry_run({});
+    has(out, "Planned from SWAP.DAT as it is: tonight's run.\n");
+    has(out, "sequential rotation: slot 1 (S1.BBS), after Last Copied 4");
+    has(out, "Target 2 TWO: random rotation: one of slots 2; this report's draw: slot 2 (R2.BBS)");
+}
+
 // A sound setup: every screen there and starting with an empty line, companions too.
 void SoundSetup(testing::WorkDir& w) {
     for (const char* name : {"LOGON1.BBS", "LOGON2.BBS", "XMAS.BBS", "BYE.BBS"}) {
