@@ -107,9 +107,11 @@ std::string PlannedFromText(const DryRunReport& report) {
     const std::string tonight = DateText(report.tonight);
     if (report.plan.today == report.tonight) return "Planned from SWAP.DAT as it is: tonight's run.";
     if (Before(report.plan.today, report.tonight))
-        return "A night before tonight (" + tonight + "): planned from SWAP.DAT as it is now, not as it was then.";
+        return "A night before tonight (" + tonight +
+               "): planned from SWAP.DAT as it is now, not as it was then.";
     const int n = report.nights_carried;
-    std::string text = "Planned from tonight's SWAP.DAT (" + tonight + "), its rotations carried forward through " +
+    std::string text = "Planned from tonight's SWAP.DAT (" + tonight +
+                       "), its rotations carried forward through " +
                        (n == 1 ? "tonight's run"
                                : "the " + std::to_string(n) + " nights before (" + tonight + " to " +
                                      DateText(report.last_carried) + ")") +
@@ -410,8 +412,7 @@ std::string DryRunJson(const DryRunReport& report) {
         if (t.choice.kind == Choice::Kind::kRotation) json.Member("slot", t.choice.slot);
         json.Key("last_copied_before");
         report.draws_unknown[i] ? json.Null() : json.Number(plan.records_before[i].last_copied);
-        json.Member("last_copied_after", plan.records[i].last_copied)
-            .EndObject();
+        json.Member("last_copied_after", plan.records[i].last_copied).EndObject();
         if (IsRandom(t)) {
             json.Key("may_get").BeginArray();
             for (const RandomOption& o : t.random_options) {

@@ -79,7 +79,8 @@ class Findings {
     // The problems, then the notes.
     std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> Take() {
         std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> taken;
-        for (CheckProblem& p : problems_) (IsNote(p.kind) ? taken.second : taken.first).push_back(std::move(p));
+        for (CheckProblem& p : problems_)
+            (IsNote(p.kind) ? taken.second : taken.first).push_back(std::move(p));
         return taken;
     }
 
@@ -317,26 +318,29 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
     std::set<std::string> with_header;
     std::set<int> undatable_years;
     std::set<int> dated_in_nights;  // the holiday records that fall on a night planned
-    PlanNights(planner, report.from, end, random, PlanOptions{.locate_random_options = true}, [&](const Plan& plan) {
-        const Date night = plan.today;
-        report.until = night;
-        ++report.nights;
-        if (flagged) {
-            // A year whose holidays cannot be dated stops each of its runs alike: said once.
-            try {
-                for (const DatedHoliday& h : planner.Dated(night.year).dated)
-                    if (h.month == night.month && h.day == night.day) dated_in_nights.insert(h.record_number);
-            } catch (const Failure& f) {
-                if (undatable_years.insert(night.year).second)
-                    found.Add("holiday_table",
-                              "The holidays of " + std::to_string(night.year) +
-                                  " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
-                              "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
-                return;
+    PlanNights(
+        planner, report.from, end, random, PlanOptions{.locate_random_options = true}, [&](const Plan& plan) {
+            const Date night = plan.today;
+            report.until = night;
+            ++report.nights;
+            if (flagged) {
+                // A year whose holidays cannot be dated stops each of its runs alike: said once.
+                try {
+                    for (const DatedHoliday& h : planner.Dated(night.year).dated)
+                        if (h.month == night.month && h.day == night.day)
+                            dated_in_nights.insert(h.record_number);
+                } catch (const Failure& f) {
+                    if (undatable_years.insert(night.year).second)
+                        found.Add(
+                            "holiday_table",
+                            "The holidays of " + std::to_string(night.year) +
+                                " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
+                            "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
+                    return;
+                }
             }
-        }
-        CheckNight(plan, where, found, with_header);
-    });
+            CheckNight(plan, where, found, with_header);
+        });
 
     // A holiday missing from the nights planned may only fall just after them: a lunar feast
     // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and
@@ -453,7 +457,8 @@ void WriteFindings(JsonWriter& json, const std::vector<CheckProblem>& findings) 
     json.BeginArray();
     for (const CheckProblem& p : findings) {
         json.BeginObject().Member("kind", p.kind).Member("what", p.what).Member("fix", p.fix);
-        if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
+        if (p.first_night)
+            json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
         json.EndObject();
     }
     json.EndArray();

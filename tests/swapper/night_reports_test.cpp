@@ -134,12 +134,14 @@ TEST(DryRun, JsonAndBadDates) {
 TEST(DryRun, ALaterNightCarriesTheRotationsForwardFromTonight) {
     testing::WorkDir w;
     w.settings.graphic_support = 0;
-    for (const char* name : {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS", "R1.BBS", "R2.BBS", "R3.BBS", "FEAST.BBS"})
+    for (const char* name :
+         {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS", "R1.BBS", "R2.BBS", "R3.BBS", "FEAST.BBS"})
         w.Screen(name, "\r\nart\r\n");
     w.targets[0] = MakeTarget("SEQ", 1, 1, 1, 1, {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS"});
     w.targets[1] = MakeTarget("TWO", 1, 0, 0, 1, {"R1.BBS", "R2.BBS"});  // random, so it alternates
     w.targets[2] = MakeTarget("THREE", 1, 0, 0, 1, {"R1.BBS", "R2.BBS", "R3.BBS"});
-    std::vector<HolidayRecord> holidays(11, MakeHoliday("Crowd", "FEAST.BBS", kConstant, 6, 13));  // the run fails
+    // Eleven holidays on the 13th stop its run.
+    std::vector<HolidayRecord> holidays(11, MakeHoliday("Crowd", "FEAST.BBS", kConstant, 6, 13));
     holidays.push_back(MakeHoliday("Feast", "FEAST.BBS", kConstant, 6, 12));
     w.holidays = Database(holidays);
     w.WriteDataFiles();
@@ -160,12 +162,16 @@ TEST(DryRun, ALaterNightCarriesTheRotationsForwardFromTonight) {
     // SEQ: 2 on the 10th, 3 on the 11th, the feast on the 12th, nothing on the 13th, 4 on the 14th.
     // TWO: 2, 1, 2, -, 1. THREE: anything but what it showed the night before.
     std::string out = dry_run({"--date", "2026-06-15"});
-    has(out, "Planned from tonight's SWAP.DAT (2026-06-10), its rotations carried forward through the 5 nights "
-             "before (2026-06-10 to 2026-06-14). The run of one of them fails and moves no rotation.\n");
-    has(out, "Target 1 SEQ: flagged for holidays, none today; sequential rotation: slot 1 (S1.BBS), after Last Copied 4");
+    has(out,
+        "Planned from tonight's SWAP.DAT (2026-06-10), its rotations carried forward through the 5 nights "
+        "before (2026-06-10 to 2026-06-14). The run of one of them fails and moves no rotation.\n");
+    has(out,
+        "Target 1 SEQ: flagged for holidays, none today; sequential rotation: slot 1 (S1.BBS), after Last "
+        "Copied 4");
     has(out, "Target 2 TWO: random rotation: one of slots 2; this report's draw: slot 2 (R2.BBS)");
-    has(out, "Target 3 THREE: random rotation: one of slots 1 2 3 (the slot shown last rests on the draws of the "
-             "nights before)");
+    has(out,
+        "Target 3 THREE: random rotation: one of slots 1 2 3 (the slot shown last rests on the draws of the "
+        "nights before)");
     has(out, "    slot 1 R1.BBS: loose file screens/R1.BBS");
     has(out, "    slot 3 R3.BBS: loose file screens/R3.BBS");
     const std::string json = dry_run({"--date", "2026-06-15", "--json"});
@@ -174,7 +180,8 @@ TEST(DryRun, ALaterNightCarriesTheRotationsForwardFromTonight) {
     has(json, "\"last_copied_before\": null,");
 
     out = dry_run({"--date", "2026-06-01"});
-    has(out, "A night before tonight (2026-06-10): planned from SWAP.DAT as it is now, not as it was then.\n");
+    has(out,
+        "A night before tonight (2026-06-10): planned from SWAP.DAT as it is now, not as it was then.\n");
     has(out, "sequential rotation: slot 2 (S2.BBS), after Last Copied 1");
 
     options.args.clear();
@@ -241,24 +248,28 @@ TEST(Check, TheStartersFreshBoardChecksCleanWithItsNotes) {
     const fs::path board = scratch / "board";
     fs::create_directories(scratch / "display");
     std::ostringstream made;
-    ASSERT_EQ(RunInit({board.string(), "--display", (scratch / "display").string()}, made, made), 0) << made.str();
+    ASSERT_EQ(RunInit({board.string(), "--display", (scratch / "display").string()}, made, made), 0)
+        << made.str();
     auto check = [&] {
         std::ostringstream out;
-        const int status = RunCheck(ParseCommandLine(std::vector<const char*>{"--check"}), out, Date{2027, 1, 3}, board);
+        const int status =
+            RunCheck(ParseCommandLine(std::vector<const char*>{"--check"}), out, Date{2027, 1, 3}, board);
         return std::pair{status, out.str()};
     };
     auto [status, out] = check();
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("No problems found.\nNotes (nothing fails):\nNo target is on"), std::string::npos) << out;
+    EXPECT_NE(out.find("No problems found.\nNotes (nothing fails):\nNo target is on"), std::string::npos)
+        << out;
 
     Targets targets = LoadTargets(board / kTargetsFile);
     targets[0].on_off = 1;
     SaveTargets(targets, board / kTargetsFile);
     std::tie(status, out) = check();
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("No problems found.\nNotes (nothing fails):\nHoliday Christmas Day (XMAS.BBS) goes to no "
-                       "target: more holidays than targets flagged for them. (on 2027-12-25)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("No problems found.\nNotes (nothing fails):\nHoliday Christmas Day (XMAS.BBS) goes to no "
+                 "target: more holidays than targets flagged for them. (on 2027-12-25)\n"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("\n1 note.\n"), std::string::npos) << out;
 }
@@ -294,14 +305,19 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
         {"target_dir", "Target Path display/ is not a directory", none,
          [](testing::WorkDir& w) { fs::remove_all(w.display()); }},
         {"target_dir", "Target Path display/ is not writable", none,
-         [](testing::WorkDir& w) { fs::permissions(w.display(), fs::perms::owner_read | fs::perms::owner_exec); },
+         [](testing::WorkDir& w) {
+             fs::permissions(w.display(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
          true},
         {"working_dir", "The working directory is not writable", none,
-         [](testing::WorkDir& w) { fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec); }, true},
+         [](testing::WorkDir& w) {
+             fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         true},
         {"swap_dat", "SWAP.DAT is not writable", none,
          [](testing::WorkDir& w) { fs::permissions(w.path() / kTargetsFile, fs::perms::owner_read); }, true},
-        {"archive", "You are missing HOLISCRN.ZIP", [](testing::WorkDir& w) { w.settings.archive_file = "HOLISCRN.ZIP"; },
-         none},
+        {"archive", "You are missing HOLISCRN.ZIP",
+         [](testing::WorkDir& w) { w.settings.archive_file = "HOLISCRN.ZIP"; }, none},
         {"archive", "Every run stops: Error",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
@@ -324,7 +340,8 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
          .after = none,
          .note = true},
         // Listed in the archive but damaged: it unpacks to nothing, and the screen is missing.
-        {"screen_missing", "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
+        {"screen_missing",
+         "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
          [](testing::WorkDir& w) {
              w.settings.archive_file = "HOLISCRN.ZIP";
              fs::remove(w.screens() / "LOGON2.BBS");
@@ -350,7 +367,10 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
          [](testing::WorkDir& w) { w.Display("logon.bbs", "old too"); }, none},
         {.kind = "holiday_undated",
          .says = "Holiday Leap (LEAP.BBS, record 3) falls on no day",
-         .spoil = [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)}); },
+         .spoil =
+             [](testing::WorkDir& w) {
+                 AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)});
+             },
          .after = none,
          .note = true},
         {"too_many_holidays", "more than ten holidays on that day",
@@ -365,7 +385,10 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
          none},
         {.kind = "holiday_unshown",
          .says = "Holiday Christmas Day (XMAS.BBS) goes to no target",
-         .spoil = [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Boxing", "XMAS.BBS", kConstant, 12, 25)}); },
+         .spoil =
+             [](testing::WorkDir& w) {
+                 AddHolidays(w, {MakeHoliday("Boxing", "XMAS.BBS", kConstant, 12, 25)});
+             },
          .after = none,
          .note = true},
         {"no_screens", "Target 3 EMPTY is on but has no screens",
@@ -385,8 +408,9 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
          .note = true},
         // Valid, the bytes past the record kept, but a hand edit may have moved its fields.
         {.kind = "settings_long",
-         .says = "ORBENT.INI is 157 bytes; its record is 150. The bytes past it are kept, but a hand edit may "
-                 "have moved the fields",
+         .says =
+             "ORBENT.INI is 157 bytes; its record is 150. The bytes past it are kept, but a hand edit may "
+             "have moved the fields",
          .spoil = none,
          .after =
              [](testing::WorkDir& w) {
