@@ -187,20 +187,25 @@ DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day, Date tonigh
         FollowRandomDraws(night, last);
     });
     report.plan = planner.PlanDay(day, random, PlanOptions{.locate_random_options = true});
-    for (TargetPlan& t : report.plan.targets) {
-        const std::size_t i = static_cast<std::size_t>(t.number - 1);
-        if (t.random_options.empty() || last[i].size() < 2) continue;
-        report.draws_unknown[i] = true;
-        t.random_options.clear();
-        const TargetRecord& record = report.plan.records_before[i];
-        for (int slot : SlotsAfter(record, last[i])) {
-            RandomOption o{slot, Trim(record.swap_screens[static_cast<std::size_t>(slot - 1)]), std::nullopt};
-            if (IsPlainFileName(o.title)) o.lookup = planner.screens().Find(o.title);
-            t.random_options.push_back(std::move(o));
-        }
-    }
     for (const std::filesystem::path& file : report.plan.empty_files) report.notes.push_back(EmptyFileNote(file));
     if (report.plan.failure) return report;
+    try {
+        for (TargetPlan& t : report.plan.targets) {
+            const std::size_t i = static_cast<std::size_t>(t.number - 1);
+            if (t.random_options.empty() || last[i].size() < 2) continue;
+            report.draws_unknown[i] = true;
+            t.random_options.clear();
+            const TargetRecord& record = report.plan.records_before[i];
+            for (int slot : SlotsAfter(record, last[i])) {
+                RandomOption o{slot, Trim(record.swap_screens[static_cast<std::size_t>(slot - 1)]), std::nullopt};
+                if (IsPlainFileName(o.title)) o.lookup = planner.screens().Find(o.title);
+                t.random_options.push_back(std::move(o));
+            }
+        }
+    } catch (...) {
+        report.plan.failure = CurrentFailure();  // as the plan records a lookup that fails
+        return report;
+    }
     for (const TargetPlan& t : report.plan.targets) {
         for (const DisplayWrite* write : t.Writes()) {
             PlannedFile file;
