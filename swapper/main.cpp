@@ -30,7 +30,7 @@ void PrintHelp() {
                  "3 when it completed but a target kept its current screen.\n"
                  "--dry-run [--date YYYY-MM-DD] shows what tonight's (or that day's) run would do, target\n"
                  "by target; --check lists what the runs of the coming twelve months would stumble on\n"
-                 "(exit status 1 when it finds anything). Neither changes anything.\n"
+                 "(exit status 1 for problems, 0 for notes alone). Neither changes anything.\n"
                  "--calendar [YEAR] lists the year's holidays and the target each goes to; --json gives\n"
                  "one JSON document, --render DIR pictures of the text screens. Nothing is changed.\n"
                  "--init DIR --display DISPLAY-DIR makes DIR a working directory from the starter kit;\n"

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <set>
 #include <stdexcept>
 
 #include "common/cp437.h"
@@ -12,6 +13,7 @@
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
 #include "swapper/reports/json_writer.h"
+#include "swapper/reports/plan_nights.h"
 #include "swapper/run/run.h"
 #include "swapper/reports/screen_picture.h"
 #include "swapper/reports/season_text.h"
@@ -42,7 +44,8 @@ std::string OutcomeText(const TargetPlan& t) {
 }
 
 // Why the target takes what it takes, in one line.
-std::string WhyText(const Plan& plan, const TargetPlan& t) {
+std::string WhyText(const DryRunReport& report, const TargetPlan& t) {
+    const Plan& plan = report.plan;
     const TargetRecord& before = plan.records_before[static_cast<std::size_t>(t.number - 1)];
     const Choice& c = t.choice;
     if (c.kind == Choice::Kind::kOff) return "off: nothing is done";
@@ -61,9 +64,10 @@ std::string WhyText(const Plan& plan, const TargetPlan& t) {
     if (IsRandom(t)) {
         why += "random rotation: one of slots";
         for (const RandomOption& o : t.random_options) why += " " + std::to_string(o.slot);
-        why += c.last_copied >= 1 && t.random_options.size() > 1
-                   ? " (not slot " + std::to_string(c.last_copied) + ", shown last)"
-                   : "";
+        if (report.draws_unknown[static_cast<std::size_t>(t.number - 1)])
+            why += " (the slot shown last rests on the draws of the nights before)";
+        else if (c.last_copied >= 1 && t.random_options.size() > 1)
+            why += " (not slot " + std::to_string(c.last_copied) + ", shown last)";
         return why + "; this report's draw: slot " + std::to_string(c.slot) + " (" + Trim(c.title) + ")";
     }
     return why + "sequential rotation: slot " + std::to_string(c.slot) + " (" + Trim(c.title) +
@@ -105,6 +109,47 @@ std::string ClearScreenText(const Plan& plan, const TargetPlan& t) {
     return "none (not of the ASCII or the ANSI type)";
 }
 
+// Which SWAP.DAT the night is planned from, in one line.
+std::string PlannedFromText(const DryRunReport& report) {
+    const std::string tonight = DateText(report.tonight);
+    if (report.plan.today == report.tonight) return "Planned from SWAP.DAT as it is: tonight's run.";
+    if (Before(report.plan.today, report.tonight))
+        return "A night before tonight (" + tonight +
+               "): planned from SWAP.DAT as it is now, not as it was then.";
+    const int n = report.nights_carried;
+    std::string text = "Planned from tonight's SWAP.DAT (" + tonight +
+                       "), its rotations carried forward through " +
+                       (n == 1 ? "tonight's run"
+                               : "the " + std::to_string(n) + " nights before (" + tonight + " to " +
+                                     DateText(report.last_carried) + ")") +
+                       ".";
+    if (report.nights_failed > 0)
+        text += report.nights_failed == 1 ? " The run of one of them fails and moves no rotation."
+                                          : " The runs of " + std::to_string(report.nights_failed) +
+                                                " of them fail and move no rotation.";
+    return text;
+}
+
+// Every slot a Random target may land on, given each Last Copied word it may hold before.
+std::set<int> SlotsAfter(TargetRecord record, const std::set<int>& last) {
+    std::set<int> slots;
+    for (int l : last) {
+        record.last_copied = static_cast<std::int16_t>(l);
+        for (int slot : RandomSlots(record)) slots.insert(slot);
+    }
+    return slots;
+}
+
+// The Last Copied words each target may hold after `night`, from those it may have held before.
+void FollowRandomDraws(const Plan& night, std::array<std::set<int>, kTargetCount>& last) {
+    if (night.failure) return;  // SWAP.DAT is not written
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        const TargetRecord& record = night.records_before[i];
+        if (record.sequence_type != 0 || night.targets[i].choice.kind != Choice::Kind::kRotation) continue;
+        last[i] = SlotsAfter(record, last[i]);
+    }
+}
+
 std::string EmptyFileNote(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
     return name + " is empty: a run deletes it and " +
@@ -135,13 +180,41 @@ void WriteLookup(JsonWriter& json, const ScreenLookup& lookup) {
 
 }  // namespace
 
-DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day) {
+DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day, Date tonight) {
     DryRunReport report;
+    report.tonight = tonight;
     RandomSequence random(SystemRandomSeed());
     Planner planner(LoadWorkingDir(dir));
+    // A Random target's draws on the nights before are not known: the Last Copied words it may
+    // hold are followed, to list every slot this night may get.
+    std::array<std::set<int>, kTargetCount> last;
+    for (std::size_t i = 0; i < last.size(); ++i) last[i] = {planner.files().targets.targets[i].last_copied};
+    PlanNights(planner, tonight, day, random, {}, [&](const Plan& night) {
+        ++report.nights_carried;
+        report.last_carried = night.today;
+        if (night.failure) ++report.nights_failed;
+        FollowRandomDraws(night, last);
+    });
     report.plan = planner.PlanDay(day, random, PlanOptions{.locate_random_options = true});
     for (const std::filesystem::path& file : report.plan.empty_files) report.notes.push_back(EmptyFileNote(file));
     if (report.plan.failure) return report;
+    try {
+        for (TargetPlan& t : report.plan.targets) {
+            const std::size_t i = static_cast<std::size_t>(t.number - 1);
+            if (t.random_options.empty() || last[i].size() < 2) continue;
+            report.draws_unknown[i] = true;
+            t.random_options.clear();
+            const TargetRecord& record = report.plan.records_before[i];
+            for (int slot : SlotsAfter(record, last[i])) {
+                RandomOption o{slot, Trim(record.swap_screens[static_cast<std::size_t>(slot - 1)]), std::nullopt};
+                if (IsPlainFileName(o.title)) o.lookup = planner.screens().Find(o.title);
+                t.random_options.push_back(std::move(o));
+            }
+        }
+    } catch (...) {
+        report.plan.failure = CurrentFailure();  // as the plan records a lookup that fails
+        return report;
+    }
     for (const TargetPlan& t : report.plan.targets) {
         for (const DisplayWrite* write : t.Writes()) {
             PlannedFile file;
@@ -238,6 +311,7 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
     const Plan& plan = report.plan;
     auto line = [&out](const std::string& utf8) { out << utf8 << '\n'; };
     line("Dry run of the night of " + DateText(plan.today) + ": nothing is changed.");
+    line(PlannedFromText(report));
     for (const std::string& note : report.notes) line(note);
     if (plan.failure) {
         line("The run of this night fails:");
@@ -267,7 +341,7 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
     for (const TargetPlan& t : plan.targets) {
         const std::size_t i = static_cast<std::size_t>(t.number - 1);
         line("Target " + std::to_string(t.number) + (t.name.empty() ? "" : " " + Printable(t.name)) + ": " +
-             Printable(WhyText(plan, t)));
+             Printable(WhyText(report, t)));
         if (t.outcome == Outcome::kIdle) continue;
         if (IsRandom(t)) {
             line("  it may get:");
@@ -315,7 +389,9 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
             line("  clear-screen line: " + ClearScreenText(plan, t));
         }
         const int before = plan.records_before[i].last_copied, after = plan.records[i].last_copied;
-        if (before != after)
+        if (report.draws_unknown[i])
+            line("  SWAP.DAT: Last Copied becomes " + std::to_string(after) + " (this report's draw)");
+        else if (before != after)
             line("  SWAP.DAT: Last Copied " + std::to_string(before) + " becomes " + std::to_string(after));
     }
     if (report.rendered) {
@@ -342,6 +418,14 @@ std::string DryRunJson(const DryRunReport& report) {
     const Plan& plan = report.plan;
     JsonWriter json;
     json.BeginObject().Key("date").Utf8String(DateText(plan.today)).MemberBool("changes_nothing", true);
+    json.Key("planned_from")
+        .BeginObject()
+        .Key("tonight")
+        .Utf8String(DateText(report.tonight))
+        .Member("nights_carried", report.nights_carried)
+        .Member("nights_failed", report.nights_failed)
+        .Member("says", PlannedFromText(report))
+        .EndObject();
     json.Key("notes").BeginArray();
     for (const std::string& note : report.notes) json.Utf8String(note);
     json.EndArray();
@@ -376,7 +460,7 @@ std::string DryRunJson(const DryRunReport& report) {
     for (const TargetPlan& t : plan.targets) {
         const std::size_t i = static_cast<std::size_t>(t.number - 1);
         json.BeginObject().Member("number", t.number).Member("name", t.name).Member("outcome", OutcomeText(t));
-        json.Member("why", WhyText(plan, t));
+        json.Member("why", WhyText(report, t));
         const char* kind = t.choice.kind == Choice::Kind::kOff       ? "off"
                            : t.choice.kind == Choice::Kind::kHoliday ? "holiday"
                            : IsRandom(t)                             ? "random"
@@ -386,9 +470,9 @@ std::string DryRunJson(const DryRunReport& report) {
             json.Member("holiday", HolidayName(plan.today_holidays[t.choice.holiday].holiday))
                 .Member("holidays_left", static_cast<std::int64_t>(t.choice.holidays_left));
         if (t.choice.kind == Choice::Kind::kRotation) json.Member("slot", t.choice.slot);
-        json.Member("last_copied_before", plan.records_before[i].last_copied)
-            .Member("last_copied_after", plan.records[i].last_copied)
-            .EndObject();
+        json.Key("last_copied_before");
+        report.draws_unknown[i] ? json.Null() : json.Number(plan.records_before[i].last_copied);
+        json.Member("last_copied_after", plan.records[i].last_copied).EndObject();
         if (IsRandom(t)) {
             json.Key("may_get").BeginArray();
             for (const RandomOption& o : t.random_options) {
@@ -478,7 +562,7 @@ std::string DryRunJson(const DryRunReport& report) {
 int RunDryRun(const CommandLine& command, std::ostream& out, Date today, const std::filesystem::path& dir) {
     DryRunReport report;
     try {
-        report = BuildDryRun(dir, command.date.value_or(today));
+        report = BuildDryRun(dir, command.date.value_or(today), today);
         if (command.render_dir) RenderDryRun(report, *command.render_dir);
     } catch (const std::bad_alloc&) {
         report.plan.failure = CurrentFailure();

@@ -33,6 +33,15 @@ struct ReportPicture : DrawnPicture {
 
 struct DryRunReport {
     Plan plan;
+    // Where the plan starts from: SWAP.DAT as it is for tonight's night and any before it; for a
+    // later night, with its rotations carried forward through the nights from tonight to it.
+    Date tonight;
+    int nights_carried = 0;
+    Date last_carried;
+    int nights_failed = 0;  // of those, the ones whose run fails and so moves no rotation
+    // Per target (index 0-9): a Random target whose slot shown last rests on the draws of the
+    // nights carried; its random_options are every slot this night may get.
+    std::array<bool, kTargetCount> draws_unknown{};
     // Per target (index 0-9): the display files written, companion first.
     std::array<std::vector<PlannedFile>, kTargetCount> files;
     std::vector<std::string> notes;  // what the run would do to the data files to read them
@@ -41,8 +50,9 @@ struct DryRunReport {
     std::string render_problem;  // why no picture at all could be drawn
 };
 
-// The report of the night of `day` in working directory `dir` (the process's own when empty).
-DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day);
+// The report of the night of `day` in working directory `dir` (the process's own when empty),
+// `tonight` being the run's own night (today).
+DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day, Date tonight);
 
 // Pictures of the text screens the report names, in `folder` (created if missing).
 void RenderDryRun(DryRunReport& report, const std::string& folder);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "common/cp437.h"
@@ -16,6 +18,7 @@
 #include "swapper/archive/directory_lookup.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/package_colours.h"
+#include "swapper/reports/plan_nights.h"
 #include "swapper/run/apply_plan.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/display_files.h"
@@ -27,21 +30,6 @@ namespace orb::swapper {
 namespace {
 
 constexpr const char* kFixDataFiles = "run orbcfg in the working directory and save the settings and the targets";
-
-Date NextDay(Date d) {
-    if (++d.day > DaysInMonth(d.year, d.month)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
-}
-
-bool Before(const Date& a, const Date& b) {
-    return a.year != b.year ? a.year < b.year : a.month != b.month ? a.month < b.month : a.day < b.day;
-}
 
 std::string FailureText(const Failure& f) {
     std::string text;
@@ -61,7 +49,23 @@ bool Writable(const std::filesystem::path& path, bool directory) {
     return ::access(path.c_str(), directory ? W_OK | X_OK : W_OK) == 0;
 }
 
-// The problems, each once: what the nights meet again and again is counted, not repeated.
+// What fails nothing (no run stops, no target keeps its screen, nothing goes where the BBS does
+// not read it) but a sysop may want to see to: a note, listed apart from the problems.
+bool IsNote(std::string_view kind) {
+    static const std::set<std::string_view> notes = {
+        "nothing_on",           // the run says so and changes nothing
+        "no_name",              // the run leaves that target alone
+        "holiday_unshown",      // another holiday of that day is shown
+        "holiday_undated",      // the run simply never meets it
+        "screen_unusable",      // a loose file of the name is used; when none is, the screen is missing
+        "first_line_replaced",  // the run does so by design
+        "settings_long",        // the file stays valid
+        "season_unshown",       // the one-day holidays of its days are shown
+    };
+    return notes.count(kind) != 0;
+}
+
+// The findings, each once: what the nights meet again and again is counted, not repeated.
 class Findings {
   public:
     void Add(std::string kind, std::string what, std::string fix, std::optional<Date> night = std::nullopt) {
@@ -73,7 +77,13 @@ class Findings {
             ++p.nights;
         }
     }
-    std::vector<CheckProblem> Take() { return std::move(problems_); }
+    // The problems, then the notes.
+    std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> Take() {
+        std::pair<std::vector<CheckProblem>, std::vector<CheckProblem>> taken;
+        for (CheckProblem& p : problems_)
+            (IsNote(p.kind) ? taken.second : taken.first).push_back(std::move(p));
+        return taken;
+    }
 
   private:
     std::vector<CheckProblem> problems_;
@@ -332,27 +342,29 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
     std::set<int> undatable_years;
     std::set<int> dated_in_nights;  // the holiday records that fall on a night planned
     std::map<int, bool> seasons_shown;
-    for (Date night = report.from; Before(night, end); night = NextDay(night)) {
-        report.until = night;
-        ++report.nights;
-        if (flagged) {
-            // A year whose holidays cannot be dated stops each of its runs alike: said once.
-            try {
-                for (const DatedHoliday& h : planner.Dated(night.year).dated)
-                    if (FallsOn(h, night.month, night.day)) dated_in_nights.insert(h.record_number);
-            } catch (const Failure& f) {
-                if (undatable_years.insert(night.year).second)
-                    found.Add("holiday_table",
-                              "The holidays of " + std::to_string(night.year) +
-                                  " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
-                              "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
-                continue;
+    PlanNights(
+        planner, report.from, end, random, PlanOptions{.locate_random_options = true}, [&](const Plan& plan) {
+            const Date night = plan.today;
+            report.until = night;
+            ++report.nights;
+            if (flagged) {
+                // A year whose holidays cannot be dated stops each of its runs alike: said once.
+                try {
+                    for (const DatedHoliday& h : planner.Dated(night.year).dated)
+                        if (FallsOn(h, night.month, night.day))
+                            dated_in_nights.insert(h.record_number);
+                } catch (const Failure& f) {
+                    if (undatable_years.insert(night.year).second)
+                        found.Add(
+                            "holiday_table",
+                            "The holidays of " + std::to_string(night.year) +
+                                " cannot be dated: " + FailureText(f) + "; every run of that year stops.",
+                            "turn table-dated holidays off in orbcfg until at most fourteen are on", night);
+                    return;
+                }
             }
-        }
-        const Plan plan = planner.PlanDay(night, random, PlanOptions{.locate_random_options = true});
-        CheckNight(plan, where, found, with_header, seasons_shown);
-        planner.CarryForward(plan);
-    }
+            CheckNight(plan, where, found, with_header, seasons_shown);
+        });
 
     // A holiday missing from the nights planned may only fall just after them: a lunar feast
     // moves by weeks from year to year (Hanukkah fell on 2026-12-05 and falls on 2027-12-25), and
@@ -382,13 +394,12 @@ void CheckNights(Planner& planner, Date end, RandomSequence& random, CheckReport
     for (const auto& [record, shown] : seasons_shown) {
         if (shown) continue;
         const HolidayRecord& h = (*in.holidays)[static_cast<std::size_t>(record - 1)];
-        report.notes.push_back(
-            {"season_unshown",
-             "Season " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
-                 ", record " + std::to_string(record) + ") is shown on none of its days from " +
-                 DateText(report.from) + " to " + DateText(report.until) +
-                 ": holidays handed out before it take every target flagged for them.",
-             "flag another active target for holidays, if the season should show", std::nullopt, 0});
+        found.Add("season_unshown",
+                  "Season " + Printable(Trim(h.holiday_name)) + " (" + Printable(Trim(h.screen_title)) +
+                      ", record " + std::to_string(record) + ") is shown on none of its days from " +
+                      DateText(report.from) + " to " + DateText(report.until) +
+                      ": holidays handed out before it take every target flagged for them.",
+                  "flag another active target for holidays, if the season should show");
     }
 
     if (Trim(in.settings.codes.cls).empty()) return;
@@ -457,31 +468,53 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from) {
         }
     }
     AddEmptyFiles(in, found);
-    report.problems = found.Take();
+    if (std::optional<std::string> note = SettingsLongerThanRecord(InDirectory(dir, kSettingsFile)))
+        found.Add("settings_long", *note,
+                  "once orbcfg shows the settings right, the bytes past the record may go: truncate -s " +
+                      std::to_string(Settings::kSize) + " " + kSettingsFile);
+    std::tie(report.problems, report.notes) = found.Take();
     return report;
 }
 
-void PrintCheck(const CheckReport& report, std::ostream& out) {
-    out << "Check of the nights from " << DateText(report.from) << " to " << DateText(report.until) << " ("
-        << report.nights << " planned): nothing is changed.\n";
-    auto notes = [&] {
-        for (const CheckProblem& n : report.notes)
-            out << "Note: " << n.what << "\n  what to do: " << n.fix << '\n';
-    };
-    if (report.problems.empty()) {
-        out << "No problems found.\n";
-        notes();
-        return;
-    }
-    for (const CheckProblem& p : report.problems) {
+namespace {
+
+void PrintFindings(const std::vector<CheckProblem>& findings, std::ostream& out) {
+    for (const CheckProblem& p : findings) {
         out << p.what;
         if (p.first_night)
             out << " (" << (p.nights == 1 ? "on " : "first on ") << DateText(*p.first_night)
                 << (p.nights > 1 ? ", " + std::to_string(p.nights) + " nights" : "") << ")";
         out << "\n  what to do: " << p.fix << '\n';
     }
-    notes();
-    out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
+}
+
+void WriteFindings(JsonWriter& json, const std::vector<CheckProblem>& findings) {
+    json.BeginArray();
+    for (const CheckProblem& p : findings) {
+        json.BeginObject().Member("kind", p.kind).Member("what", p.what).Member("fix", p.fix);
+        if (p.first_night)
+            json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
+void PrintCheck(const CheckReport& report, std::ostream& out) {
+    out << "Check of the nights from " << DateText(report.from) << " to " << DateText(report.until) << " ("
+        << report.nights << " planned): nothing is changed.\n";
+    if (report.problems.empty()) {
+        out << "No problems found.\n";
+    } else {
+        out << "Problems:\n";
+        PrintFindings(report.problems, out);
+        out << report.problems.size() << (report.problems.size() == 1 ? " problem.\n" : " problems.\n");
+    }
+    if (report.notes.empty()) return;
+    out << "Notes (nothing fails):\n";
+    PrintFindings(report.notes, out);
+    out << report.notes.size() << (report.notes.size() == 1 ? " note.\n" : " notes.\n");
 }
 
 std::string CheckJson(const CheckReport& report) {
@@ -492,17 +525,11 @@ std::string CheckJson(const CheckReport& report) {
         .Key("until")
         .Utf8String(DateText(report.until))
         .Member("nights", report.nights)
-        .Key("problems")
-        .BeginArray();
-    for (const CheckProblem& p : report.problems) {
-        json.BeginObject().Member("kind", p.kind).Key("what").Utf8String(p.what).Key("fix").Utf8String(p.fix);
-        if (p.first_night) json.Key("first_night").Utf8String(DateText(*p.first_night)).Member("nights", p.nights);
-        json.EndObject();
-    }
-    json.EndArray().Key("notes").BeginArray();
-    for (const CheckProblem& n : report.notes)
-        json.BeginObject().Member("kind", n.kind).Member("what", n.what).Member("fix", n.fix).EndObject();
-    json.EndArray().EndObject();
+        .Key("problems");
+    WriteFindings(json, report.problems);
+    json.Key("notes");
+    WriteFindings(json, report.notes);
+    json.EndObject();
     return json.Finish();
 }
 

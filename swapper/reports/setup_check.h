@@ -14,6 +14,8 @@
 
 namespace orb::swapper {
 
+// A problem (a run stops, a target keeps its screen, a screen goes where the BBS does not read
+// it) or a note (nothing fails, but a sysop may want to see to it): alike in form.
 struct CheckProblem {
     std::string kind;  // a short name for scripts: "screen_missing", "target_dir", ...
     std::string what;  // one line, UTF-8
@@ -28,8 +30,6 @@ struct CheckReport {
     Date until;       // the last night planned
     int nights = 0;   // nights planned
     std::vector<CheckProblem> problems;
-    // What is worth knowing but does not make the exit status 1: a season that the nights never
-    // show, one-day holidays taking its targets on each of its days.
     std::vector<CheckProblem> notes;
 };
 
@@ -40,8 +40,7 @@ CheckReport CheckSetup(const std::filesystem::path& dir, Date from);
 void PrintCheck(const CheckReport& report, std::ostream& out);
 std::string CheckJson(const CheckReport& report);
 
-// The whole option: exit status 0 when nothing was found, 1 when problems are listed (notes alone
-// leave it 0).
+// The whole option: exit status 1 when problems are listed, else 0 (notes or none).
 int RunCheck(const CommandLine& command, std::ostream& out, Date today, const std::filesystem::path& dir = {});
 
 }  // namespace orb::swapper

@@ -15,6 +15,7 @@
 #include "common/sha256.h"
 #include "swapper/command_line.h"
 #include "swapper/reports/dry_run_report.h"
+#include "swapper/init_working_dir.h"
 #include "swapper/reports/setup_check.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -226,6 +227,76 @@ TEST(DryRun, NamesTextCompanions) {
 
 // A sound setup: every screen there and starting with an empty line, companions too. Only BYE
 // has an ANSI version: a board may keep one text version only.
+// A later night is planned from tonight's SWAP.DAT with the rotations carried forward as the runs
+// of the nights in between move them: a holiday holds a flagged target's rotation back, a night
+// that fails moves none, and a Random target whose draws in between are not known may get any
+// slot. What it predicts is what the runs then do. A night before tonight is planned from
+// SWAP.DAT as it is.
+TEST(DryRun, ALaterNightCarriesTheRotationsForwardFromTonight) {
+    testing::WorkDir w;
+    w.settings.graphic_support = 0;
+    for (const char* name :
+         {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS", "R1.BBS", "R2.BBS", "R3.BBS", "FEAST.BBS"})
+        w.Screen(name, "\r\nart\r\n");
+    w.targets[0] = MakeTarget("SEQ", 1, 1, 1, 1, {"S1.BBS", "S2.BBS", "S3.BBS", "S4.BBS"});
+    w.targets[1] = MakeTarget("TWO", 1, 0, 0, 1, {"R1.BBS", "R2.BBS"});  // random, so it alternates
+    w.targets[2] = MakeTarget("THREE", 1, 0, 0, 1, {"R1.BBS", "R2.BBS", "R3.BBS"});
+    // Eleven holidays on the 13th stop its run.
+    std::vector<HolidayRecord> holidays(11, MakeHoliday("Crowd", "FEAST.BBS", kConstant, 6, 13));
+    holidays.push_back(MakeHoliday("Feast", "FEAST.BBS", kConstant, 6, 12));
+    w.holidays = Database(holidays);
+    w.WriteDataFiles();
+
+    testing::OrbentOptions options;
+    options.when = "2026-06-10 03:00:00";
+    auto dry_run = [&](std::vector<std::string> args) {
+        options.args = {"--dry-run"};
+        options.args.insert(options.args.end(), args.begin(), args.end());
+        const testing::OrbentRun run = testing::RunOrbent(w.path(), options);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run.output;
+    };
+    auto has = [](const std::string& out, const std::string& text) {
+        EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+    };
+
+    // SEQ: 2 on the 10th, 3 on the 11th, the feast on the 12th, nothing on the 13th, 4 on the 14th.
+    // TWO: 2, 1, 2, -, 1. THREE: anything but what it showed the night before.
+    std::string out = dry_run({"--date", "2026-06-15"});
+    has(out,
+        "Planned from tonight's SWAP.DAT (2026-06-10), its rotations carried forward through the 5 nights "
+        "before (2026-06-10 to 2026-06-14). The run of one of them fails and moves no rotation.\n");
+    has(out,
+        "Target 1 SEQ: flagged for holidays, none today; sequential rotation: slot 1 (S1.BBS), after Last "
+        "Copied 4");
+    has(out, "Target 2 TWO: random rotation: one of slots 2; this report's draw: slot 2 (R2.BBS)");
+    has(out,
+        "Target 3 THREE: random rotation: one of slots 1 2 3 (the slot shown last rests on the draws of the "
+        "nights before)");
+    has(out, "    slot 1 R1.BBS: loose file screens/R1.BBS");
+    has(out, "    slot 3 R3.BBS: loose file screens/R3.BBS");
+    const std::string json = dry_run({"--date", "2026-06-15", "--json"});
+    has(json, "\"nights_carried\": 5,\n    \"nights_failed\": 1,");
+    has(json, "\"slot\": 1,\n        \"last_copied_before\": 4,");
+    has(json, "\"last_copied_before\": null,");
+
+    out = dry_run({"--date", "2026-06-01"});
+    has(out,
+        "A night before tonight (2026-06-10): planned from SWAP.DAT as it is now, not as it was then.\n");
+    has(out, "sequential rotation: slot 2 (S2.BBS), after Last Copied 1");
+
+    options.args.clear();
+    for (const char* night : {"2026-06-10", "2026-06-11", "2026-06-12", "2026-06-13", "2026-06-14"}) {
+        options.when = std::string(night) + " 03:00:00";
+        testing::RunOrbent(w.path(), options);
+    }
+    options.when = "2026-06-15 03:00:00";
+    out = dry_run({});
+    has(out, "Planned from SWAP.DAT as it is: tonight's run.\n");
+    has(out, "sequential rotation: slot 1 (S1.BBS), after Last Copied 4");
+    has(out, "Target 2 TWO: random rotation: one of slots 2; this report's draw: slot 2 (R2.BBS)");
+}
+
 void SoundSetup(testing::WorkDir& w) {
     for (const char* name : {"LOGON1.BBS", "LOGON2.BBS", "XMAS.BBS", "BYE.BBS"}) {
         w.Screen(name, "\r\nart\r\n");
@@ -267,7 +338,41 @@ TEST(Check, SoundSetupHasNoProblems) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("from 2026-12-20 to 2027-12-19 (365 planned)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("No problems found."), std::string::npos);
+    EXPECT_EQ(r.out.find("Notes"), std::string::npos) << r.out;
     EXPECT_EQ(Tree(w.path()), before);
+}
+
+// A new board as --init makes it: with LOGON off there is nothing to do, and with LOGON on
+// Hanukkah takes its one target on Christmas Day 2027. Neither fails a night: notes, exit 0.
+TEST(Check, TheStartersFreshBoardChecksCleanWithItsNotes) {
+    orb::testing::TempDir scratch;
+    const fs::path board = scratch / "board";
+    fs::create_directories(scratch / "display");
+    std::ostringstream made;
+    ASSERT_EQ(RunInit({board.string(), "--display", (scratch / "display").string()}, made, made), 0)
+        << made.str();
+    auto check = [&] {
+        std::ostringstream out;
+        const int status =
+            RunCheck(ParseCommandLine(std::vector<const char*>{"--check"}), out, Date{2027, 1, 3}, board);
+        return std::pair{status, out.str()};
+    };
+    auto [status, out] = check();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("No problems found.\nNotes (nothing fails):\nNo target is on"), std::string::npos)
+        << out;
+
+    Targets targets = LoadTargets(board / kTargetsFile);
+    targets[0].on_off = 1;
+    SaveTargets(targets, board / kTargetsFile);
+    std::tie(status, out) = check();
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(
+        out.find("No problems found.\nNotes (nothing fails):\nHoliday Christmas Day (XMAS.BBS) goes to no "
+                 "target: more holidays than targets flagged for them. (on 2027-12-25)\n"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n1 note.\n"), std::string::npos) << out;
 }
 
 // Hanukkah fell on 2026-12-05 and falls on 2027-12-25: not in the twelve months from 2026-12-20,
@@ -284,7 +389,9 @@ TEST(Check, HolidayFallingJustAfterTheYearIsNoProblem) {
     EXPECT_EQ(r.out.find("falls on no day"), std::string::npos) << r.out;
 }
 
-TEST(Check, FindsEachKindOfProblem) {
+// Each kind the check finds, in a setup made to show it: a problem (exit status 1) or a note
+// (nothing fails: exit status 0), listed under its own heading and in its own JSON array.
+TEST(Check, FindsEachKindOfProblemAndNote) {
     const bool root = ::geteuid() == 0;  // root may write anywhere: the permission cases do not apply
     struct Case {
         const char* kind;
@@ -292,6 +399,7 @@ TEST(Check, FindsEachKindOfProblem) {
         std::function<void(testing::WorkDir&)> spoil;  // before the data files are written
         std::function<void(testing::WorkDir&)> after;  // after
         bool needs_user = false;
+        bool note = false;
     };
     auto none = [](testing::WorkDir&) {};
     const std::vector<Case> cases = {
@@ -323,13 +431,17 @@ TEST(Check, FindsEachKindOfProblem) {
          [](testing::WorkDir& w) { w.targets[0].swap_screens[1] = "NOPE.BBS"; }, none},
         {"screen_missing", "NOPE.BBS (slot 1 of target 2 BYE) is not in screens/",
          [](testing::WorkDir& w) { w.targets[1].swap_screens[0] = "NOPE.BBS"; }, none},
-        {"screen_unusable", "LOGON2.BBS in HOLISCRN.ZIP is skipped",
-         [](testing::WorkDir& w) {
-             w.settings.archive_file = "HOLISCRN.ZIP";
-             fs::remove(w.screens() / "LOGON2.BBS");
-             MakeZip(w.screens() / "HOLISCRN.ZIP", {{"LOGON2.BBS", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
-         },
-         none},
+        // The loose file of that name is taken instead (without one the screen is missing).
+        {.kind = "screen_unusable",
+         .says = "LOGON2.BBS in HOLISCRN.ZIP is skipped",
+         .spoil =
+             [](testing::WorkDir& w) {
+                 w.settings.archive_file = "HOLISCRN.ZIP";
+                 MakeZip(w.screens() / "HOLISCRN.ZIP",
+                         {{"LOGON2.BBS", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
+             },
+         .after = none,
+         .note = true},
         // Listed in the archive but damaged: it unpacks to nothing, and the screen is missing.
         {"screen_missing",
          "LOGON2.BBS (slot 2 of target 1 LOGON) is not in HOLISCRN.ZIP or screens/: the target keeps",
@@ -362,9 +474,14 @@ TEST(Check, FindsEachKindOfProblem) {
          none},
         {"case_variants", "in 2 letter cases (LOGON.BBS, logon.bbs)",
          [](testing::WorkDir& w) { w.Display("logon.bbs", "old too"); }, none},
-        {"holiday_undated", "Holiday Leap (LEAP.BBS, record 3) falls on no day",
-         [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)}); },
-         none},
+        {.kind = "holiday_undated",
+         .says = "Holiday Leap (LEAP.BBS, record 3) falls on no day",
+         .spoil =
+             [](testing::WorkDir& w) {
+                 AddHolidays(w, {MakeHoliday("Leap", "LEAP.BBS", kVariable, 11, 7, 6)});
+             },
+         .after = none,
+         .note = true},
         {"too_many_holidays", "more than ten holidays on that day",
          [](testing::WorkDir& w) {
              AddHolidays(w, std::vector<HolidayRecord>(11, MakeHoliday("Crowd", "XMAS.BBS", kConstant, 7, 4)));
@@ -375,22 +492,46 @@ TEST(Check, FindsEachKindOfProblem) {
              AddHolidays(w, std::vector<HolidayRecord>(15, MakeHoliday("Easter", "XMAS.BBS", kInternal)));
          },
          none},
-        {"holiday_unshown", "Holiday Christmas Day (XMAS.BBS) goes to no target",
-         [](testing::WorkDir& w) { AddHolidays(w, {MakeHoliday("Boxing", "XMAS.BBS", kConstant, 12, 25)}); },
-         none},
+        {.kind = "holiday_unshown",
+         .says = "Holiday Christmas Day (XMAS.BBS) goes to no target",
+         .spoil =
+             [](testing::WorkDir& w) {
+                 AddHolidays(w, {MakeHoliday("Boxing", "XMAS.BBS", kConstant, 12, 25)});
+             },
+         .after = none,
+         .note = true},
         {"no_screens", "Target 3 EMPTY is on but has no screens",
          [](testing::WorkDir& w) { w.targets[2] = MakeTarget("EMPTY", 1, 0, 1, 0, {}); }, none},
-        {"first_line_replaced", "BYE.BBS: its first line (Goodbye!) holds text",
-         [](testing::WorkDir& w) { w.Screen("BYE.BBS", "Goodbye!\r\nart\r\n"); }, none},
-        {"first_line_replaced", "BYE.SCR: its first line (^[[2JFarewell) holds text",
-         [](testing::WorkDir& w) { w.Screen("BYE.SCR", "\x1b[2JFarewell\r\nart\r\n"); }, none},
-        {"screen_unusable", "BYE.SCR in HOLISCRN.ZIP is skipped",
-         [](testing::WorkDir& w) {
-             w.settings.archive_file = "HOLISCRN.ZIP";
-             MakeZip(w.screens() / "HOLISCRN.ZIP",
-                     {{"BYE.SCR", "\r\nsecret\r\n", testing::ZipEntry::kDeflate, true}});
-         },
-         none},
+        {.kind = "first_line_replaced",
+         .says = "BYE.BBS: its first line (Goodbye!) holds text",
+         .spoil = [](testing::WorkDir& w) { w.Screen("BYE.BBS", "Goodbye!\r\nart\r\n"); },
+         .after = none,
+         .note = true},
+        {.kind = "first_line_replaced",
+         .says = "BYE.SCR: its first line (^[[2JFarewell) holds text",
+         .spoil = [](testing::WorkDir& w) { w.Screen("BYE.SCR", "\x1b[2JFarewell\r\nart\r\n"); },
+         .after = none,
+         .note = true},
+        {.kind = "nothing_on",
+         .says = "No target is on: the run does nothing.",
+         .spoil =
+             [](testing::WorkDir& w) {
+                 for (TargetRecord& t : w.targets) t.on_off = 0;
+             },
+         .after = none,
+         .note = true},
+        // Valid, the bytes past the record kept, but a hand edit may have moved its fields.
+        {.kind = "settings_long",
+         .says =
+             "ORBENT.INI is 157 bytes; its record is 150. The bytes past it are kept, but a hand edit may "
+             "have moved the fields",
+         .spoil = none,
+         .after =
+             [](testing::WorkDir& w) {
+                 std::string ini = orb::testing::ReadText(w.path() / kSettingsFile);
+                 WriteText(w.path() / kSettingsFile, ini + "BBS ANS");
+             },
+         .note = true},
         {"empty_data_file", "BBSTYPE.DAT is empty", none,
          [](testing::WorkDir& w) { WriteText(w.path() / kBbsTypeFile, ""); }},
     };
@@ -403,11 +544,23 @@ TEST(Check, FindsEachKindOfProblem) {
         c.after(w);
         const auto before = Tree(w.path());
         CheckResult r = Check(w);
-        EXPECT_EQ(r.status, 1) << c.says << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("  what to do: "), std::string::npos);
+        EXPECT_EQ(r.status, c.note ? 0 : 1) << c.says << "\n" << r.out;
+        const std::size_t notes = r.out.find("\nNotes (nothing fails):\n");
+        const std::size_t at = r.out.find(c.says);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        if (c.note) {
+            EXPECT_NE(r.out.find("\nNo problems found.\n"), std::string::npos) << r.out;
+            EXPECT_TRUE(notes != std::string::npos && at > notes) << r.out;
+            EXPECT_NE(r.out.find("\n1 note.\n"), std::string::npos) << r.out;
+        } else {
+            EXPECT_NE(r.out.find("\nProblems:\n"), std::string::npos) << r.out;
+            EXPECT_LT(at, notes) << r.out;
+        }
+        EXPECT_NE(r.out.find("  what to do: ", at), std::string::npos);
         r = Check(w, true);
-        EXPECT_NE(r.out.find(std::string("\"kind\": \"") + c.kind + "\""), std::string::npos) << c.kind << r.out;
+        const std::size_t kind = r.out.find(std::string("\"kind\": \"") + c.kind + "\"");
+        ASSERT_NE(kind, std::string::npos) << c.kind << r.out;
+        EXPECT_EQ(kind > r.out.find("\"notes\": ["), c.note) << c.kind << r.out;
         EXPECT_EQ(Tree(w.path()), before) << c.kind;
         std::error_code ec;
         fs::permissions(w.display(), fs::perms::owner_all, fs::perm_options::add, ec);
@@ -436,7 +589,7 @@ TEST(Check, SeasonsOnEachOfTheirNights) {
         << r.out;
     EXPECT_EQ(r.out.find("goes to no target"), std::string::npos);
     EXPECT_NE(
-        r.out.find("Note: Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
+        r.out.find("Season Christmas week (SEASON.BBS, record 5) is shown on none of its days from "
                    "2026-12-20 to 2027-12-19"),
         std::string::npos);
     EXPECT_EQ(r.out.find("Season Holiday season"), std::string::npos);
