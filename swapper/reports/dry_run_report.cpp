@@ -36,6 +36,8 @@ std::string OutcomeText(const TargetPlan& t) {
             return "blank_title";
         case Outcome::kNotFound:
             return "not_found";
+        case Outcome::kOtherType:
+            return "other_type";
         case Outcome::kInstall:
             return "install";
     }
@@ -86,6 +88,8 @@ std::string OutcomeLine(const Plan& plan, const TargetPlan& t) {
         case Outcome::kNotFound:
             return Printable(t.title) + " is not in " + WhereScreensAre(plan.settings) +
                    ": it keeps its current screen";
+        case Outcome::kOtherType:
+            return OtherTypeText(t.title, plan.settings) + ": it keeps its current screen";
         default:
             return "";
     }

@@ -66,6 +66,16 @@ std::string Keeps(const std::string& name) { return Printable(name) + " keeps it
 
 }  // namespace
 
+std::string OtherTypeText(const std::string& title, const SwapSettings& settings) {
+    const Settings& s = settings.record;
+    std::string types;
+    for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen}) {
+        if (Trim(stored).empty()) continue;
+        types += (types.empty() ? "" : ", ") + Printable(ToUpper(Trim(stored)));
+    }
+    return Printable(title) + " is of none of the types " + types;
+}
+
 std::string HolidayName(const DatedHoliday& h) {
     std::string name = Trim(h.holiday_name);
     return name.empty() ? Trim(h.screen_title) : name;
@@ -97,6 +107,10 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
                      ? "Today's holiday has no screen title; " + Keeps(target.name)
                      : "Rotation slot " + std::to_string(target.choice.slot) + " of " + name + " is blank; " +
                            Keeps(target.name));
+        return;
+    }
+    if (target.outcome == Outcome::kOtherType) {
+        out.Line(OtherTypeText(target.title, settings) + "; " + Keeps(target.name));
         return;
     }
     if (target.outcome == Outcome::kNotFound) {

@@ -26,6 +26,9 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
 // kExitKeptScreen. Failures of the file work are thrown.
 int ApplyPlan(const Plan& plan, Output& out, std::time_t now);
 
+// Why a screen of another type is refused: "X.BBS is of none of the types ASC, ANS, RIP".
+std::string OtherTypeText(const std::string& title, const SwapSettings& settings);
+
 // A holiday as the run's lines name it: its name, or its screen title when it has none.
 std::string HolidayName(const DatedHoliday& holiday);
 

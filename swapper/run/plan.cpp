@@ -134,6 +134,14 @@ std::vector<const DisplayWrite*> TargetPlan::Writes() const {
     return writes;
 }
 
+bool IsOfAScreenType(const std::string& title, const SwapSettings& settings) {
+    const Settings& s = settings.record;
+    const std::string type = ScreenFileType(title);
+    for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen})
+        if (!Trim(stored).empty() && type == ToUpper(Trim(stored))) return true;
+    return false;
+}
+
 std::optional<std::string> CompanionName(const std::string& title, const SwapSettings& settings) {
     const std::string& graphic = settings.record.graphic_screen;
     if (ScreenFileType(title) == ToUpper(graphic) || settings.record.graphic_support != 1) return std::nullopt;
@@ -173,6 +181,11 @@ TargetPlan PlanTargetWith(int number, const TargetRecord& record, const Choice& 
     const DisplayFiles& files = files_of(plan.notes);
     if (plan.title.empty()) {
         plan.outcome = TargetPlan::Outcome::kBlankTitle;
+        return plan;
+    }
+    // Put in under a type the board never reads, it would stand in for the screens it does read.
+    if (!IsOfAScreenType(plan.title, settings)) {
+        plan.outcome = TargetPlan::Outcome::kOtherType;
         return plan;
     }
     plan.lookup = screens.Find(plan.title);

@@ -61,6 +61,7 @@ struct TargetPlan {
         kRefusedTitle,   // the chosen title is not a plain file name
         kBlankTitle,     // the choice fell on a blank title
         kNotFound,       // the screen is neither in the archive nor loose
+        kOtherType,      // the screen is of none of the three screen types: the board would not read it
         kInstall,        // the screen (and companion) go in, the old display files go
     };
 
@@ -195,6 +196,9 @@ struct NightPlan {
 // targets planned by `plans`.
 void PlanNight(NightPlan& night, const PlanInputs& inputs, const std::vector<DatedHoliday>* dated,
                TargetPlans& plans, Date today, RandomSequence& random, const PlanOptions& options = {});
+
+// Whether screen `title` (trimmed) is of one of the three screen types of the settings.
+bool IsOfAScreenType(const std::string& title, const SwapSettings& settings);
 
 // The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
 // graphic support off.

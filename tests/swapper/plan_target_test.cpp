@@ -136,13 +136,30 @@ TEST_F(SwapTargetTest, CompanionRules) {
     }
 }
 
-TEST_F(SwapTargetTest, TitleOfAnotherTypeIsCopiedUnderThatType) {
+// Put in under a type the board does not read, a screen would only take the place of the ones it
+// does: it is refused, and every display file stays.
+TEST_F(SwapTargetTest, ScreenOfNoneOfTheTypesIsRefused) {
     work.Screen("NOTES.txt", "plain");
-    work.Display("logon.TXT", "older");  // not a display file, but the copy replaces it under its name
+    work.Screen("LOGON1.BBS", "kit logon");
+    work.Display("logon.asc", "the board's own");
+    work.Display("logon.ans", "the board's own art");
+    work.Display("logon.TXT", "older");
+    work.settings.ascii_screen = "asc";
+    work.settings.ansi_screen = "ans";
+    work.settings.graphic_screen = "rip";
     work.bbs_type = 2;
-    Swap("notes.txt");
-    EXPECT_EQ(work.DisplayNames(), Names{"logon.TXT"});
-    EXPECT_EQ(Shown("logon.TXT"), "plain");  // and gets no clear-screen line
+    for (const std::string title : {"notes.txt", "LOGON1.BBS"}) {
+        out.lines.clear();
+        EXPECT_EQ(Swap(title).outcome, TargetPlan::Outcome::kOtherType) << title;
+        EXPECT_EQ(work.DisplayNames(), (Names{"logon.TXT", "logon.ans", "logon.asc"})) << title;
+        EXPECT_EQ(out.lines, (Names{"!LOGON!", title + " is of none of the types ASC, ANS, RIP; LOGON keeps its "
+                                                       "current screen."}));
+    }
+    // A blank type is no type: nothing ends in it.
+    work.settings.graphic_screen = "";
+    out.lines.clear();
+    Swap("LOGON1.BBS");
+    EXPECT_TRUE(out.Has("LOGON1.BBS is of none of the types ASC, ANS; LOGON keeps its current screen."));
 }
 
 TEST_F(SwapTargetTest, ClearScreenLineOnTheInstalledFile) {
@@ -308,7 +325,8 @@ TEST_F(SwapTargetTest, NamesThatAreNotPlainFileNamesAreRefused) {
     work.Display("LOGON.BBS", "old");
     std::filesystem::create_directory(work.path() / "outside");
     orb::testing::WriteText(work.path() / "outside" / "X.BBS", "outside");
-    for (const std::string& title : Names{"../outside/X.BBS", "..\\X.BBS", "..", ".", "A\x1b[2J.BBS"}) {
+    work.Screen(".X.BBS", "hidden");
+    for (const std::string& title : Names{"../outside/X.BBS", "..\\X.BBS", "..", ".", "A\x1b[2J.BBS", ".X.BBS"}) {
         out.lines.clear();
         Swap(title);
         EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"}) << title;  // the target is left as it is
@@ -316,7 +334,8 @@ TEST_F(SwapTargetTest, NamesThatAreNotPlainFileNamesAreRefused) {
         EXPECT_EQ(out.lines[1].rfind("Screen title ", 0), 0u) << title;
         EXPECT_EQ(out.lines[1].find('\x1b'), std::string::npos);  // shown as ^[
     }
-    for (const std::string& name : Names{"..", "../disp", "A/B"}) {
+    // A name beginning with "." would make a hidden display file, which no board shows.
+    for (const std::string& name : Names{"..", "../disp", "A/B", ".LOGON", ".DAT\xAF.BBS"}) {
         out.lines.clear();
         Swap("X.BBS", name);
         EXPECT_EQ(out.lines.back(), "Target name " + name + " is not a plain file name; target skipped.");
