@@ -86,13 +86,19 @@ std::string OutcomeLine(const Plan& plan, const TargetPlan& t) {
         case Outcome::kBlankTitle:
             return "the title is blank: it keeps its current screen";
         case Outcome::kNotFound:
-            return Printable(t.title) + " is not in " + WhereScreensAre(plan.settings) +
-                   ": it keeps its current screen";
+            return NotFoundText(t.lookup, plan.settings) + ": it keeps its current screen";
         case Outcome::kOtherType:
             return OtherTypeText(t.title, plan.settings) + ": it keeps its current screen";
         default:
             return "";
     }
+}
+
+// The notes of a lookup shown on lines of their own: for a screen found nowhere, the line that
+// says so names the entry that could not be used.
+std::vector<std::string> NotesShown(const ScreenLookup& lookup) {
+    if (!lookup.screen && !lookup.unusable_entry.empty()) return {};
+    return lookup.notes;
 }
 
 std::string ClearScreenText(const Plan& plan, const TargetPlan& t) {
@@ -257,18 +263,18 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
             line("  with this report's draw:");
         }
         for (const std::string& note : t.notes) line("  " + note);
-        for (const std::string& note : t.lookup.notes) line("  " + note);
+        for (const std::string& note : NotesShown(t.lookup)) line("  " + note);
         if (t.outcome != Outcome::kInstall) {
             line("  " + OutcomeLine(plan, t));
         } else {
             line("  screen " + Printable(t.title) + ": " + Printable(WhereText(t.screen->screen)));
             if (t.companion) {
                 const CompanionPlan& c = *t.companion;
-                for (const std::string& note : c.lookup.notes) line("  " + note);
+                for (const std::string& note : NotesShown(c.lookup)) line("  " + note);
                 line("  graphic companion " + Printable(c.name) + ": " +
-                     (c.refused ? std::string("not a plain file name: skipped")
-                      : c.write ? Printable(WhereText(c.write->screen))
-                                : "not in " + WhereScreensAre(settings) + ": none is written"));
+                     (c.refused   ? std::string("not a plain file name: skipped")
+                      : c.write   ? Printable(WhereText(c.write->screen))
+                                  : NotFoundText(c.lookup, settings) + ": none is written"));
             } else if (settings.record.graphic_support != 1) {
                 line("  graphic companion: none (graphic support is off)");
             }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "swapper/run/originals.h"
 #include "swapper/run/output.h"
 #include "swapper/run/plan.h"
 
@@ -17,14 +18,32 @@ inline constexpr int kExitKeptScreen = 3;
 // Deletes the data files of no bytes the plan found, as the existence test does.
 void DeleteEmptyFiles(const Plan& plan);
 
-// One target: its lines, its new display files swapped in, then its old ones that none replaced
-// removed. A target that keeps its screen is not touched.
-void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output& out);
+// What became of a target.
+enum class Applied {
+    kIdle,     // off, or without a name: nothing done, nothing shown
+    kSwapped,  // its new screens are in
+    kKept,     // it keeps what it shows now (refused, found nowhere, or no copy could be kept)
+};
+
+// One target: its lines, a copy kept in originals/ of each display file of the board's own that
+// the run replaces or removes, its new display files swapped in, then its old ones that none
+// replaced removed, each named. A target that keeps its screen is not touched.
+Applied ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Originals& originals, Output& out);
+
+// How far a run got, counted as it goes, so that a failure half-way leaves the targets done.
+struct RunTally {
+    bool nothing_to_do = false;
+    int swapped = 0;
+    int kept = 0;
+};
+
+// The last line of a run in a log: "3 targets swapped, 1 kept its screen; exit status 3."
+std::string EndingLine(const RunTally& tally, int status);
 
 // Applies a plan that met no failure and has work: temporaries of killed runs swept, every
 // target's plan applied, the holidays no target got named, SWAP.DAT written. Returns 0, or
-// kExitKeptScreen. Failures of the file work are thrown.
-int ApplyPlan(const Plan& plan, Output& out, std::time_t now);
+// kExitKeptScreen. Failures of the file work are thrown; `tally` counts the targets as they go.
+int ApplyPlan(const Plan& plan, Output& out, std::time_t now, RunTally& tally);
 
 // Why a screen of another type is refused: "X.BBS is of none of the types ASC, ANS, RIP".
 std::string OtherTypeText(const std::string& title, const SwapSettings& settings);

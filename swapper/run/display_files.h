@@ -24,6 +24,10 @@ class DisplayFiles {
     // when that file's type is all lower case, else in upper case; else NAME.TYPE in upper case.
     std::string NameFor(const std::string& type) const;
 
+    // The display file a new one stands in for, whose owner, group and mode it takes: the
+    // target's file of the ASCII type, else of the ANSI, else of the graphic one; "" for none.
+    std::string Model() const;
+
     // True when a file of exactly that name is in the Target directory now.
     bool Has(const std::string& file_name) const;
 

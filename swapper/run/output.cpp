@@ -37,6 +37,7 @@ class TerminalOutput : public Output {
     }
 
     void Finish() override { out_ << "\x1b[0m" << std::flush; }
+    void LastLine(std::string_view) override {}
 
   private:
     // Light grey on black is the console's own colour: the terminal's defaults.
@@ -58,6 +59,7 @@ class PlainOutput : public Output {
     void StartRunLines() override {}
     void Line(std::string_view text) override { out_ << Cp437ToUtf8(text) << '\n' << std::flush; }
     void Finish() override { out_ << std::flush; }
+    void LastLine(std::string_view text) override { Line(text); }
 
   private:
     std::ostream& out_;

@@ -16,6 +16,7 @@ DisplayWrite MakeWrite(Screen screen, std::string display_name, std::optional<st
                        const DisplayFiles& files, const PlanOptions& options) {
     DisplayWrite write;
     write.replaces = files.Has(display_name);
+    write.model = write.replaces ? display_name : files.Model();
     write.display_name = std::move(display_name);
     if (header && !(screen.from_archive && !options.written_bytes)) {
         // Made here, so that a screen the header cannot be put on stops the run before anything

@@ -27,6 +27,9 @@ namespace orb::swapper {
 struct DisplayWrite {
     std::string display_name;  // its exact name in the Target directory
     bool replaces = false;     // a file of that name is there now; it goes in the same step
+    // The display file whose owner, group and mode it takes: the one it replaces, else the one
+    // it stands in for (DisplayFiles::Model); "" for none.
+    std::string model;
     Screen screen;             // what it is made from: an archive entry or a loose file
     // The clear-screen line that takes the place of the screen's first line, for a text screen
     // under a package with a clear-screen code.

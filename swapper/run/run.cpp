@@ -25,7 +25,7 @@ void ShowBanner(Output& out) {
     out.ShowBanner(page, BannerPlainLine());
 }
 
-int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) {
+int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock, RunTally& tally) {
     // Start-up: a clean screen and today's date; then the night is planned, which changes nothing.
     out.ClearScreen();
     const Date today = clock.today();
@@ -41,12 +41,13 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
     DeleteEmptyFiles(plan);
     if (plan.failure) throw *plan.failure;
     if (plan.nothing_to_do) {
+        tally.nothing_to_do = true;
         out.Line("Nada damn thing.");
         out.Finish();
         return 0;
     }
 
-    const int status = ApplyPlan(plan, out, clock.now());
+    const int status = ApplyPlan(plan, out, clock.now(), tally);
     out.SetColour(kLightGrey, kBlack);
     out.Finish();
     return status;
@@ -98,9 +99,11 @@ std::uint64_t SystemRandomSeed() {
 
 int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Clock& clock) {
     // Every failure of the run ends here; SWAP.DAT is then not written.
+    RunTally tally;
+    int status = 1;
     try {
         try {
-            return RunSteps(out, working_dir, clock);
+            status = RunSteps(out, working_dir, clock, tally);
         } catch (const std::filesystem::filesystem_error& e) {
             throw FailureFromErrno(e.code().value(), e.path1().string());
         } catch (const std::bad_alloc&) {
@@ -108,8 +111,10 @@ int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Cloc
         }
     } catch (const Failure& f) {
         ReportError(f, out);
-        return 1;
+        status = 1;
     }
+    out.LastLine(EndingLine(tally, status));
+    return status;
 }
 
 }  // namespace orb::swapper

@@ -30,7 +30,8 @@ class SwapTargetTest : public ::testing::Test {
     // rotation, and applies the plan.
     TargetPlan Swap(const std::string& title, const std::string& name = "LOGON", int on = 1) {
         TargetPlan plan = Plan(title, name, on);
-        ApplyTarget(plan, loaded, out);
+        Originals originals(work.path());
+        ApplyTarget(plan, loaded, originals, out);
         return plan;
     }
     TargetPlan Plan(const std::string& title, const std::string& name = "LOGON", int on = 1) {
@@ -289,30 +290,41 @@ TEST_F(SwapTargetTest, UnusableArchiveEntriesAreReportedAndTakenAsMissing) {
     MakeZip(work.screens() / "HOLISCRN.ZIP", {{"LOCKED.BBS", "secret text", ZipEntry::kDeflate, true},
                                               {"ODD.BBS", "odd method"},
                                               {"BROKEN.BBS", std::string(4000, 'b') + "broken text"},
+                                              {"FLIPPED.BBS", std::string(4000, 'f') + "stored text", ZipEntry::kStore},
                                               {"HUGE.BBS", big},
                                               {"EMPTY.BBS", ""}});
     testing::PatchMethod(work.screens() / "HOLISCRN.ZIP", "ODD.BBS", 6);  // imploded: not unpacked by libzip
     testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "BROKEN.BBS");
+    testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "FLIPPED.BBS");
     work.settings.archive_file = "HOLISCRN.ZIP";
     work.settings.graphic_support = 0;
     struct Case {
         const char* title;
         const char* reason;
-    } cases[] = {{"LOCKED.BBS", "it is encrypted"},
-                 {"ODD.BBS", "method 6"},
-                 {"BROKEN.BBS", "it cannot be unpacked"},
-                 {"HUGE.BBS", "larger than 16 MiB"}};
+    } cases[] = {{"LOCKED.BBS", "(it is encrypted)"},
+                 {"ODD.BBS", "(it is packed with a method that cannot be unpacked here (method 6"},
+                 {"BROKEN.BBS", "(Zlib error"},
+                 {"FLIPPED.BBS", "(CRC error)"},
+                 {"HUGE.BBS", "(it is larger than 16 MiB)"}};
     for (const Case& c : cases) {
         out.lines.clear();
         Swap(c.title);
         EXPECT_TRUE(work.DisplayNames().empty()) << c.title;
-        EXPECT_TRUE(out.HasPart(std::string(c.title) + " in HOLISCRN.ZIP is skipped: ")) << c.title;
-        EXPECT_TRUE(out.HasPart(c.reason)) << c.title;
+        // One line says why the screen is not there and that it is not loose either.
+        ASSERT_EQ(out.lines.size(), 3u) << c.title;
+        EXPECT_EQ(out.lines[1], c.title) << c.title;
+        EXPECT_TRUE(out.lines[2].starts_with(std::string(c.title) + " in HOLISCRN.ZIP cannot be unpacked " + c.reason))
+            << out.lines[2];
+        EXPECT_TRUE(out.lines[2].ends_with(", nor is it in " + loaded.source + "; LOGON keeps its current screen."))
+            << out.lines[2];
     }
-    // An unusable entry is missing from the archive, so a loose file of that name serves.
+    // An unusable entry is missing from the archive, so a loose file of that name serves, and the
+    // archive's entry is named.
     work.Screen("LOCKED.BBS", "loose instead");
+    out.lines.clear();
     Swap("LOCKED.BBS");
     EXPECT_EQ(Shown("LOGON.BBS"), "loose instead");
+    EXPECT_TRUE(out.Has("LOCKED.BBS in HOLISCRN.ZIP is skipped: it is encrypted."));
     // An empty entry counts as missing, without a complaint about the archive.
     out.lines.clear();
     std::filesystem::remove(work.display() / "LOGON.BBS");

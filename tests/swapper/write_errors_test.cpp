@@ -1,7 +1,8 @@
 // The real program when it cannot write: a file-size limit, a read-only Target directory, a full
 // disk, a Target Path that is a file, a user without the right to write. Each time it reports the
 // failure with its number and the system's reason, exits 1, leaves the data files as they were and
-// every display file it had not yet replaced intact, and leaves no temporary file behind.
+// every display file it had not yet replaced intact, and leaves no temporary file behind. A display
+// file whose copy cannot be kept in originals/ is not replaced at all.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
@@ -35,6 +36,13 @@ Files FilesIn(const fs::path& dir) {
     Files files;
     for (const auto& e : fs::directory_iterator(dir))
         if (e.is_regular_file()) files[e.path().filename().string()] = ReadText(e.path());
+    return files;
+}
+
+// The data files: the working directory's files but the record of what the run wrote.
+Files DataFiles(const fs::path& dir) {
+    Files files = FilesIn(dir);
+    files.erase("WRITTEN.SUM");
     return files;
 }
 
@@ -91,15 +99,15 @@ class WriteErrorsTest : public ::testing::Test {
         work.WriteDataFiles();
     }
 
-    // Runs, then checks the ending: the failure's two lines, exit 1, data files untouched, the
-    // display files other than `replaced` as they were, no temporary file.
+    // Runs, then checks the ending: the failure's two lines and the log's last, exit 1, data files
+    // untouched, the display files other than `replaced` as they were, no temporary file.
     void Expect(const OrbentOptions& options, const Lines& failure, const std::set<std::string>& replaced,
                 const std::string& what) {
-        const Files data = FilesIn(work.path()), display = FilesIn(work.display());
+        const Files data = DataFiles(work.path()), display = FilesIn(work.display());
         OrbentRun run = RunOrbent(work.path(), options);
         EXPECT_EQ(run.status, 1) << what << "\n" << run.output;
-        EXPECT_EQ(LastLines(run.output, 2), failure) << what << "\n" << run.output;
-        EXPECT_EQ(FilesIn(work.path()), data) << what;
+        EXPECT_EQ(LastLines(run.output, 3), failure) << what << "\n" << run.output;
+        EXPECT_EQ(DataFiles(work.path()), data) << what;
         const Files now = FilesIn(work.display());
         for (const auto& [name, content] : display) {
             if (replaced.count(name)) {
@@ -123,10 +131,18 @@ TEST_F(WriteErrorsTest, FileSizeLimits) {
         Lines failure;
         std::set<std::string> replaced;
     } table[] = {
-        {0, {"Error  61 ", "display/LOGON.BBS: File too large"}, {}},
-        {1000, {"Error  61 ", "display/MENU.SCR: File too large"}, {"LOGON.BBS"}},
+        // No copy of a display file can be kept: none is replaced, and SWAP.DAT cannot be written.
+        {0,
+         {"Error  61 ", "SWAP.DAT: File too large", "No target swapped, 3 kept their screens before the failure; exit "
+                                                    "status 1."},
+         {}},
+        {1000,
+         {"Error  61 ", "display/MENU.SCR: File too large", "1 target swapped before the failure; exit status 1."},
+         {"LOGON.BBS"}},
         // Every display file fits, SWAP.DAT's 2680 bytes do not.
-        {2600, {"Error  61 ", "SWAP.DAT: File too large"}, {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"}},
+        {2600,
+         {"Error  61 ", "SWAP.DAT: File too large", "3 targets swapped before the failure; exit status 1."},
+         {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"}},
     };
     for (const Case& c : table) {
         for (const char* name : {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"})
@@ -148,7 +164,8 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetDirectory) {
         Note("skipped", 0, "no read-only bind mount here: " + tried.output);
         GTEST_SKIP() << "no read-only bind mount here: " << tried.output;
     }
-    Expect(options, {"Error  70 ", "display/LOGON.BBS: Read-only file system"}, {}, "read-only bind mount");
+    Expect(options, {"Error  70 ", "display/LOGON.BBS: Read-only file system", "The run failed; exit status 1."}, {},
+           "read-only bind mount");
     Note("passed", cases, "read-only bind mount in a mount namespace");
 }
 
@@ -156,7 +173,8 @@ TEST_F(WriteErrorsTest, TargetPathIsAFile) {
     orb::testing::WriteText(work.path() / "display.txt", "a file, not a directory");
     work.settings.target_path = "display.txt";
     work.WriteDataFiles();
-    Expect({}, {"Error  76 ", "display.txt: is not a directory"}, {}, "Target Path a file");
+    Expect({}, {"Error  76 ", "display.txt: is not a directory", "The run failed; exit status 1."}, {},
+           "Target Path a file");
     Note("passed", cases);
 }
 
@@ -190,13 +208,21 @@ TEST_F(WriteErrorsTest, UserWithoutTheRightToWrite) {
         GTEST_SKIP() << reason;
     }
 
-    Expect(options, {"Error  70 ", "display/LOGON.BBS: Permission denied"}, {},
+    // The working directory open to all (copies of the display files can be kept), the Target
+    // directory not.
+    fs::permissions(work.path(), fs::perms::all, fs::perm_options::add);
+    Expect(options, {"Error  70 ", "display/LOGON.BBS: Permission denied", "The run failed; exit status 1."}, {},
            "Target directory not writable");
 
-    // The display folder open to all, the working directory not: every target swapped, SWAP.DAT kept.
+    // The display folder open to all, the working directory not: no copy can be kept in
+    // originals/, so no display file is replaced, and SWAP.DAT cannot be written.
+    fs::remove_all(work.path() / "originals");
+    fs::permissions(work.path(), fs::perms::others_write | fs::perms::group_write, fs::perm_options::remove);
     fs::permissions(work.display(), fs::perms::all, fs::perm_options::add);
-    Expect(options, {"Error  70 ", "SWAP.DAT: Permission denied"}, {"LOGON.BBS", "MENU.SCR", "NEWS.BBS"},
-           "working directory not writable");
+    Expect(options,
+           {"Error  70 ", "SWAP.DAT: Permission denied", "No target swapped, 3 kept their screens before the failure; "
+                                                         "exit status 1."},
+           {}, "working directory not writable");
     Note("passed", cases, "as nobody: Target directory, then working directory not writable");
 }
 
@@ -247,13 +273,14 @@ TEST_F(WriteErrorsTest, FullDisk) {
     const std::string output = ReadText(work.path() / "output");
     fs::remove(work.path() / "output");
     EXPECT_EQ(output.substr(0, 2), "1\n") << output;
-    EXPECT_EQ(LastLines(output, 2), (Lines{"Error  61 ", "display/LOGON.BBS: No space left on device"}))
+    EXPECT_EQ(LastLines(output, 3), (Lines{"Error  61 ", "display/LOGON.BBS: No space left on device",
+                                           "The run failed; exit status 1."}))
         << output;
     Files seen = FilesIn(work.path() / "seen");
     fs::remove_all(work.path() / "seen");
     seen.erase("FILLER");
     EXPECT_EQ(seen, old);  // no temporary file either
-    EXPECT_EQ(FilesIn(work.path()), data);
+    EXPECT_EQ(DataFiles(work.path()), data);
     Note("passed", 1, "64 KiB tmpfs filled up, in a mount namespace");
 }
 
