@@ -11,6 +11,7 @@
 #include "swapper/run/apply_plan.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
+#include "swapper/run/originals.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/run/run.h"
 #include "swapper/reports/screen_picture.h"
@@ -142,7 +143,17 @@ DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day) {
     report.plan = MakePlan(dir, day, random, PlanOptions{.locate_random_options = true});
     for (const std::filesystem::path& file : report.plan.empty_files) report.notes.push_back(EmptyFileNote(file));
     if (report.plan.failure) return report;
+    const Originals originals(dir);
     for (const TargetPlan& t : report.plan.targets) {
+        const std::size_t i = static_cast<std::size_t>(t.number - 1);
+        if (t.outcome == Outcome::kInstall) {
+            try {
+                for (const KeptCopy& copy : originals.CopiesFor(report.plan.settings.target_dir, FilesItChanges(t)))
+                    report.copies[i].push_back({copy.display_name, copy.kept_name});
+            } catch (const Failure& f) {
+                report.copy_problem[i] = f.is_platform() ? f.DetailLine() : Trim(f.ErrorLine());
+            }
+        }
         for (const DisplayWrite* write : t.Writes()) {
             PlannedFile file;
             file.name = write->display_name;
@@ -278,11 +289,20 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
             } else if (settings.record.graphic_support != 1) {
                 line("  graphic companion: none (graphic support is off)");
             }
-            for (const PlannedFile& f : report.files[i])
-                line("  writes " + Printable(settings.target + f.name) + (f.replaces ? " (in place of the file of that name)" : " (new)") +
-                     ", " + std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
-            for (const std::string& old : t.removes) line("  removes " + Printable(settings.target + old));
-            line("  clear-screen line: " + ClearScreenText(plan, t));
+            if (!report.copy_problem[i].empty()) {
+                line("  no copy can be kept in " + std::string(kOriginalsFolder) + "/ (" +
+                     Printable(report.copy_problem[i]) + "): it keeps its current screen");
+            } else {
+                for (const PlannedCopy& c : report.copies[i])
+                    line("  keeps a copy of " + Printable(settings.target + c.name) + " in " +
+                         Printable(Originals::Shown(c.kept_name)) + " (the board's own, not written by orbent)");
+                for (const PlannedFile& f : report.files[i])
+                    line("  writes " + Printable(settings.target + f.name) +
+                         (f.replaces ? " (in place of the file of that name)" : " (new)") + ", " +
+                         std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
+                for (const std::string& old : t.removes) line("  removes " + Printable(settings.target + old));
+                line("  clear-screen line: " + ClearScreenText(plan, t));
+            }
         }
         const int before = plan.records_before[i].last_copied, after = plan.records[i].last_copied;
         if (before != after)
@@ -390,7 +410,15 @@ std::string DryRunJson(const DryRunReport& report) {
                     .Key("sha256")
                     .Utf8String(f.sha256)
                     .EndObject();
-            json.EndArray().Key("removes").BeginArray();
+            json.EndArray().Key("keeps").BeginArray();
+            for (const PlannedCopy& c : report.copies[i])
+                json.BeginObject()
+                    .Member("file", plan.settings.target + c.name)
+                    .Member("copy", Originals::Shown(c.kept_name))
+                    .EndObject();
+            json.EndArray();
+            if (!report.copy_problem[i].empty()) json.Member("keeps_problem", report.copy_problem[i]);
+            json.Key("removes").BeginArray();
             for (const std::string& old : t.removes) json.String(plan.settings.target + old);
             json.EndArray().Key("clear_screen_line");
             t.screen->header ? json.String(*t.screen->header) : json.Null();
@@ -429,7 +457,8 @@ int RunDryRun(const CommandLine& command, std::ostream& out, Date today, const s
     out.flush();
     if (report.plan.failure) return 1;
     for (const TargetPlan& t : report.plan.targets)
-        if (t.KeepsCurrentScreen()) return kExitKeptScreen;
+        if (t.KeepsCurrentScreen() || !report.copy_problem[static_cast<std::size_t>(t.number - 1)].empty())
+            return kExitKeptScreen;
     return report.rendered && !report.render_problem.empty() ? 1 : 0;
 }
 
