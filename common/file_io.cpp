@@ -162,7 +162,8 @@ void PendingReplace::Finish(bool replaces, const struct stat* old) {
         if (::fchown(fd_.get(), given->owner, given->group) != 0) {
             [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), given->group);
         }
-        if (::fchmod(fd_.get(), given->mode) != 0) RaiseErrno(file_);
+        // As below: a file system without modes (FAT) may refuse one for a new file.
+        if (::fchmod(fd_.get(), given->mode) != 0 && replaces) RaiseErrno(file_);
     } else if (replaces && options_.keep_group && old->st_gid != EffectiveGroup()) {
         // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
         // the user's group, which is what a copy would have given it.
