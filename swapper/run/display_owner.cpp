@@ -61,17 +61,18 @@ FileOwnership OwnershipFor(const std::filesystem::path& target_dir, const std::s
     return given;
 }
 
-std::optional<std::string> OwnershipShortfall(const std::filesystem::path& target_dir, const std::string& name,
-                                              const FileOwnership& wanted, const std::string& model,
-                                              const std::string& shown_dir) {
+std::optional<std::string> OwnershipShortfall(const std::filesystem::path& target_dir,
+                                              const std::string& name, const FileOwnership& wanted,
+                                              const std::string& model, const std::string& shown_dir) {
     struct stat st {};
     if (::lstat((target_dir / name).c_str(), &st) != 0) return std::nullopt;
     if (st.st_uid == wanted.owner && st.st_gid == wanted.group) return std::nullopt;
     const std::string as = model.empty()   ? "as the Target directory"
                            : model == name ? "as before"
                                            : "as " + Printable(shown_dir + model);
-    return Printable(shown_dir + name) + " belongs to " + Printable(UserName(st.st_uid) + ":" + GroupName(st.st_gid)) +
-           ", not to " + Printable(UserName(wanted.owner) + ":" + GroupName(wanted.group)) + " " + as +
+    return Printable(shown_dir + name) + " belongs to " +
+           Printable(UserName(st.st_uid) + ":" + GroupName(st.st_gid)) + ", not to " +
+           Printable(UserName(wanted.owner) + ":" + GroupName(wanted.group)) + " " + as +
            ": only root may give a file another owner.";
 }
 

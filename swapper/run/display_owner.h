@@ -21,8 +21,8 @@ FileOwnership OwnershipFor(const std::filesystem::path& target_dir, const std::s
 // A line when the display file `name` of `target_dir` did not get the owner or group of `wanted`,
 // which were those of `model` (as for OwnershipFor): a run that is not root may give a file only
 // itself as owner, and only a group it belongs to. `shown_dir` is the Target Path as shown.
-std::optional<std::string> OwnershipShortfall(const std::filesystem::path& target_dir, const std::string& name,
-                                              const FileOwnership& wanted, const std::string& model,
-                                              const std::string& shown_dir);
+std::optional<std::string> OwnershipShortfall(const std::filesystem::path& target_dir,
+                                              const std::string& name, const FileOwnership& wanted,
+                                              const std::string& model, const std::string& shown_dir);
 
 }  // namespace orb::swapper

@@ -25,7 +25,9 @@ struct Entry {
     struct stat st {};
 };
 
-[[noreturn]] void Raise(const std::filesystem::path& file) { throw FailureFromErrno(errno, file.string()); }
+[[noreturn]] void Raise(const std::filesystem::path& file) {
+    throw FailureFromErrno(errno, file.string());
+}
 
 // The entry `file`; nothing when there is none, or when it is neither a file nor a link.
 std::optional<Entry> ReadEntry(const std::filesystem::path& file) {
@@ -79,7 +81,8 @@ int VersionOf(const std::string& kept, const std::string& name) {
     const std::string prefix = name + ".~";
     if (kept.size() < prefix.size() + 2 || !kept.starts_with(prefix) || kept.back() != '~') return 0;
     const std::string digits = kept.substr(prefix.size(), kept.size() - prefix.size() - 1);
-    if (digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
+    if (digits.size() > 6 ||
+        !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
         return 0;
     return std::stoi(digits);
 }
@@ -140,12 +143,15 @@ Originals::Originals(const std::filesystem::path& dir)
             (line[65] != ' ' && line[65] != '*'))
             continue;
         std::string hash = line.substr(0, 64);
-        std::transform(hash.begin(), hash.end(), hash.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(hash.begin(), hash.end(), hash.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         written_[line.substr(66)] = hash;
     }
 }
 
-std::string Originals::Shown(const std::string& kept_name) { return std::string(kOriginalsFolder) + "/" + kept_name; }
+std::string Originals::Shown(const std::string& kept_name) {
+    return std::string(kOriginalsFolder) + "/" + kept_name;
+}
 
 std::vector<KeptCopy> Originals::CopiesFor(const std::filesystem::path& target_dir,
                                            const std::vector<std::string>& names) const {
@@ -158,9 +164,9 @@ std::vector<KeptCopy> Originals::CopiesFor(const std::filesystem::path& target_d
         if (entry->link && !entry->bytes.empty() && entry->bytes.front() != '/') {
             // From originals/ a relative link would point elsewhere: it is kept pointing to the same place.
             std::error_code ec;
-            const std::string place =
-                (std::filesystem::absolute(target_dir, ec) / std::string(entry->bytes.begin(), entry->bytes.end()))
-                    .string();
+            const std::string place = (std::filesystem::absolute(target_dir, ec) /
+                                       std::string(entry->bytes.begin(), entry->bytes.end()))
+                                          .string();
             if (!ec) entry->bytes.assign(place.begin(), place.end());
         }
         if (!entry->link) {
@@ -215,14 +221,16 @@ void Originals::Keep(KeptCopy& copy) const {
         if (copy.link) {
             const std::string points_to(copy.bytes.begin(), copy.bytes.end());
             if (::symlink(points_to.c_str(), file.c_str()) == 0) {
-                [[maybe_unused]] int ignored = ::lchown(file.c_str(), copy.ownership.owner, copy.ownership.group);
+                [[maybe_unused]] int ignored =
+                    ::lchown(file.c_str(), copy.ownership.owner, copy.ownership.group);
                 return;
             }
             if (errno != EEXIST) Raise(file);
         } else if (CreateWholeFile(file, copy.bytes, options)) {
             return;
         }
-        copy.kept_name = VersionName(copy.display_name, std::max(1, VersionOf(copy.kept_name, copy.display_name)) + 1);
+        copy.kept_name =
+            VersionName(copy.display_name, std::max(1, VersionOf(copy.kept_name, copy.display_name)) + 1);
     }
     throw FailureFromErrno(EEXIST, (folder_ / copy.kept_name).string());
 }
@@ -238,7 +246,9 @@ void Originals::Wrote(const std::string& name, std::span<const std::uint8_t> byt
     changed_ = true;
 }
 
-void Originals::Removed(const std::string& name) { changed_ = written_.erase(name) > 0 || changed_; }
+void Originals::Removed(const std::string& name) {
+    changed_ = written_.erase(name) > 0 || changed_;
+}
 
 void Originals::Save() {
     if (!changed_) return;

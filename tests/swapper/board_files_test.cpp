@@ -85,7 +85,8 @@ TEST(BoardFiles, ScreenOfNoneOfTheBoardsTypesLeavesItsFilesAlone) {
     options.args = {"--dry-run"};
     const OrbentRun dry = RunOrbent(board, options);
     EXPECT_EQ(dry.status, 3) << dry.output;
-    EXPECT_NE(dry.output.find("  " + refused + ": it keeps its current screen\n"), std::string::npos) << dry.output;
+    EXPECT_NE(dry.output.find("  " + refused + ": it keeps its current screen\n"), std::string::npos)
+        << dry.output;
 
     options.args = {};
     const OrbentRun run = RunOrbent(board, options);
@@ -200,8 +201,8 @@ TEST_F(BoardFilesTest, OriginalsKeepEachVersionOfTheBoardsOwnScreensOnce) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(RunLines(run), (Lines{"!LOGON!", kept_first, "Copied screens/ONE.BBS to display/LOGON.BBS",
                                     "1 target swapped; exit status 0."}));
-    EXPECT_EQ(Entries(work.path() / "originals"), (std::map<std::string, std::string>{
-                                                      {"LOGON.BBS", "the sysop's logon\r\n"}}));
+    EXPECT_EQ(Entries(work.path() / "originals"),
+              (std::map<std::string, std::string>{{"LOGON.BBS", "the sysop's logon\r\n"}}));
     // What the run wrote is noted as sha256sum prints it.
     EXPECT_EQ(ReadText(work.path() / "WRITTEN.SUM"),
               Sha256Hex(orb::testing::ReadBytes(Display("LOGON.BBS"))) + "  LOGON.BBS\n");
@@ -215,14 +216,15 @@ TEST_F(BoardFilesTest, OriginalsKeepEachVersionOfTheBoardsOwnScreensOnce) {
 
     work.Display("LOGON.BBS", "the sysop's new logon\r\n");
     run = Night("TWO.BBS");
-    EXPECT_NE(run.output.find("Kept a copy of display/LOGON.BBS in originals/LOGON.BBS.~2~\n"), std::string::npos)
+    EXPECT_NE(run.output.find("Kept a copy of display/LOGON.BBS in originals/LOGON.BBS.~2~\n"),
+              std::string::npos)
         << run.output;
     work.Display("LOGON.BBS", "the sysop's logon\r\n");  // the first version back
     run = Night("ONE.BBS");
     EXPECT_EQ(run.output.find("Kept a copy"), std::string::npos) << run.output;
     EXPECT_EQ(Entries(work.path() / "originals"),
               (std::map<std::string, std::string>{{"LOGON.BBS", "the sysop's logon\r\n"},
-                                                   {"LOGON.BBS.~2~", "the sysop's new logon\r\n"}}));
+                                                  {"LOGON.BBS.~2~", "the sysop's new logon\r\n"}}));
 }
 
 // No copy, no change: when originals/ cannot be made, the target keeps its screens and the line
@@ -235,11 +237,14 @@ TEST_F(BoardFilesTest, TargetKeepsItsScreensWhenNoCopyCanBeKept) {
 
     const OrbentRun run = Night("ONE.BBS");
     EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_EQ(RunLines(run),
-              (Lines{"!LOGON!",
-                     "No copy can be kept in originals/ (originals: Not a directory); LOGON keeps its current screen.",
-                     "!NEWS!", "Copied screens/ONE.BBS to display/NEWS.BBS", "1 target swapped, 1 kept its screen; "
-                                                                             "exit status 3."}));
+    EXPECT_EQ(
+        RunLines(run),
+        (Lines{
+            "!LOGON!",
+            "No copy can be kept in originals/ (originals: Not a directory); LOGON keeps its current screen.",
+            "!NEWS!", "Copied screens/ONE.BBS to display/NEWS.BBS",
+            "1 target swapped, 1 kept its screen; "
+            "exit status 3."}));
     EXPECT_EQ(ReadText(Display("LOGON.BBS")), "the sysop's logon\r\n");
     EXPECT_EQ(LoadTargets(work.path() / kTargetsFile)[0].last_copied, 1);
 }
