@@ -161,14 +161,23 @@ PendingReplace::~PendingReplace() {
 void PendingReplace::Write(std::span<const std::uint8_t> bytes) { WriteAll(fd_.get(), bytes, file_); }
 
 void PendingReplace::Finish(bool replaces, const struct stat* old) {
-    if (replaces && options_.keep_group && old->st_gid != EffectiveGroup()) {
+    if (const FileOwnership* given = options_.ownership) {
+        // Before the mode: a change of owner clears the set-user-ID bits.
+        if (::fchown(fd_.get(), given->owner, given->group) != 0) {
+            [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), given->group);
+        }
+        // As below: a file system without modes (FAT) may refuse one for a new file.
+        if (::fchmod(fd_.get(), given->mode) != 0 && replaces) RaiseErrno(file_);
+    } else if (replaces && options_.keep_group && old->st_gid != EffectiveGroup()) {
         // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
         // the user's group, which is what a copy would have given it.
         [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
     }
-    const mode_t mode = replaces ? (old->st_mode & 07777)
-                                 : (options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644);
-    if (::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
+    if (options_.ownership == nullptr) {
+        const mode_t mode = replaces ? (old->st_mode & 07777)
+                                     : (options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644);
+        if (::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
+    }
     if (options_.flush && ::fdatasync(fd_.get()) != 0) RaiseErrno(file_);
     if (fd_.Close() != 0) RaiseErrno(file_);
 }

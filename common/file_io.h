@@ -51,6 +51,13 @@ std::vector<std::uint8_t> ReadWhole(const std::filesystem::path& file);
 // The directory a file lies in ("." for a bare name).
 std::filesystem::path DirectoryOf(const std::filesystem::path& file);
 
+// Whose a new file is and its permission bits.
+struct FileOwnership {
+    uid_t owner = static_cast<uid_t>(-1);
+    gid_t group = static_cast<gid_t>(-1);
+    mode_t mode = 0644;
+};
+
 struct ReplaceOptions {
     // What a file that replaces none gets: the umask's choice, or readable by all and writable by
     // its owner whatever the umask. A file that replaces another keeps that one's permission bits.
@@ -70,6 +77,10 @@ struct ReplaceOptions {
     // A directory that is missing or not a directory is failure 76 naming the directory (one the
     // user set, such as the Target Path) rather than the file.
     bool name_directory = false;
+    // The owner, group and mode the new file is given, in place of what the choices above would
+    // give it (a display file takes those of the file it replaces or stands in for). Owner and
+    // group go as far as the user may give them: root any, another user a group of its own.
+    const FileOwnership* ownership = nullptr;
 };
 
 // Every temporary file the programs make is named "." + NAME + this marker + six random letters

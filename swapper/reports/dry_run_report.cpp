@@ -12,6 +12,7 @@
 #include "swapper/run/apply_plan.h"
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
+#include "swapper/run/originals.h"
 #include "swapper/reports/json_writer.h"
 #include "swapper/reports/plan_nights.h"
 #include "swapper/run/run.h"
@@ -37,6 +38,8 @@ std::string OutcomeText(const TargetPlan& t) {
             return "blank_title";
         case Outcome::kNotFound:
             return "not_found";
+        case Outcome::kOtherType:
+            return "other_type";
         case Outcome::kInstall:
             return "install";
     }
@@ -95,11 +98,19 @@ std::string OutcomeLine(const Plan& plan, const TargetPlan& t) {
         case Outcome::kBlankTitle:
             return "the title is blank: it keeps its current screen";
         case Outcome::kNotFound:
-            return Printable(t.title) + " is not in " + WhereScreensAre(plan.settings) +
-                   ": it keeps its current screen";
+            return NotFoundText(t.lookup, plan.settings) + ": it keeps its current screen";
+        case Outcome::kOtherType:
+            return OtherTypeText(t.title, plan.settings) + ": it keeps its current screen";
         default:
             return "";
     }
+}
+
+// The notes of a lookup shown on lines of their own: for a screen found nowhere, the line that
+// says so names the entry that could not be used.
+std::vector<std::string> NotesShown(const ScreenLookup& lookup) {
+    if (!lookup.screen && !lookup.unusable_entry.empty()) return {};
+    return lookup.notes;
 }
 
 std::string ClearScreenText(const Plan& plan, const TargetPlan& t) {
@@ -215,7 +226,17 @@ DryRunReport BuildDryRun(const std::filesystem::path& dir, Date day, Date tonigh
         report.plan.failure = CurrentFailure();  // as the plan records a lookup that fails
         return report;
     }
+    const Originals originals(dir);
     for (const TargetPlan& t : report.plan.targets) {
+        const std::size_t i = static_cast<std::size_t>(t.number - 1);
+        if (t.outcome == Outcome::kInstall) {
+            try {
+                for (const KeptCopy& copy : originals.CopiesFor(report.plan.settings.target_dir, FilesItChanges(t)))
+                    report.copies[i].push_back({copy.display_name, copy.kept_name});
+            } catch (const Failure& f) {
+                report.copy_problem[i] = f.is_platform() ? f.DetailLine() : Trim(f.ErrorLine());
+            }
+        }
         for (const DisplayWrite* write : t.Writes()) {
             PlannedFile file;
             file.name = write->display_name;
@@ -355,24 +376,24 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
             line("  with this report's draw:");
         }
         for (const std::string& note : t.notes) line("  " + note);
-        for (const std::string& note : t.lookup.notes) line("  " + note);
+        for (const std::string& note : NotesShown(t.lookup)) line("  " + note);
         if (t.outcome != Outcome::kInstall) {
             line("  " + OutcomeLine(plan, t));
         } else {
             line("  screen " + Printable(t.title) + ": " + WhereText(t.screen->screen));
             if (t.companion) {
                 const CompanionPlan& c = *t.companion;
-                for (const std::string& note : c.lookup.notes) line("  " + note);
+                for (const std::string& note : NotesShown(c.lookup)) line("  " + note);
                 line("  graphic companion " + Printable(c.name) + ": " +
                      (c.refused ? std::string("not a plain file name: skipped")
                       : c.write ? WhereText(c.write->screen)
-                                : "not in " + WhereScreensAre(settings) + ": none is written"));
+                                : NotFoundText(c.lookup, settings) + ": none is written"));
             } else if (settings.record.graphic_support != 1) {
                 line("  graphic companion: none (graphic support is off)");
             }
             if (t.text_companion) {
                 const CompanionPlan& c = *t.text_companion;
-                for (const std::string& note : c.lookup.notes) line("  " + note);
+                for (const std::string& note : NotesShown(c.lookup)) line("  " + note);
                 std::string what = c.refused ? std::string("not a plain file name: skipped")
                                    : c.write ? WhereText(c.write->screen)
                                              : "not in " + WhereScreensAre(settings) + ": none is written";
@@ -380,13 +401,20 @@ void PrintDryRun(const DryRunReport& report, std::ostream& out) {
                     what += "; its first line becomes " + Printable(*c.write->header);
                 line("  text companion " + Printable(c.name) + ": " + what);
             }
-            for (const PlannedFile& f : report.files[i])
-                line("  writes " + PrintableName(InTarget(settings, f.name)) +
-                     (f.replaces ? " (in place of the file of that name)" : " (new)") + ", " +
-                     std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
-            for (const std::string& old : t.removes)
-                line("  removes " + PrintableName(InTarget(settings, old)));
-            line("  clear-screen line: " + ClearScreenText(plan, t));
+            if (!report.copy_problem[i].empty()) {
+                line("  no copy can be kept in " + std::string(kOriginalsFolder) + "/ (" +
+                     PrintableName(report.copy_problem[i]) + "): it keeps its current screen");
+            } else {
+                for (const PlannedCopy& c : report.copies[i])
+                    line("  keeps a copy of " + PrintableName(InTarget(settings, c.name)) + " in " +
+                         PrintableName(Originals::Shown(c.kept_name)) + " (the board's own, not written by orbent)");
+                for (const PlannedFile& f : report.files[i])
+                    line("  writes " + PrintableName(InTarget(settings, f.name)) +
+                         (f.replaces ? " (in place of the file of that name)" : " (new)") + ", " +
+                         std::to_string(f.size) + " bytes, SHA-256 " + f.sha256);
+                for (const std::string& old : t.removes) line("  removes " + PrintableName(InTarget(settings, old)));
+                line("  clear-screen line: " + ClearScreenText(plan, t));
+            }
         }
         const int before = plan.records_before[i].last_copied, after = plan.records[i].last_copied;
         if (report.draws_unknown[i])
@@ -536,7 +564,17 @@ std::string DryRunJson(const DryRunReport& report) {
                     .Key("sha256")
                     .Utf8String(f.sha256)
                     .EndObject();
-            json.EndArray().Key("removes").BeginArray();
+            json.EndArray().Key("keeps").BeginArray();
+            for (const PlannedCopy& c : report.copies[i])
+                json.BeginObject()
+                    .Key("file")
+                    .Utf8String(InTarget(plan.settings, c.name))
+                    .Key("copy")
+                    .Utf8String(Originals::Shown(c.kept_name))
+                    .EndObject();
+            json.EndArray();
+            if (!report.copy_problem[i].empty()) json.Key("keeps_problem").Utf8String(report.copy_problem[i]);
+            json.Key("removes").BeginArray();
             for (const std::string& old : t.removes) json.Utf8String(InTarget(plan.settings, old));
             json.EndArray().Key("clear_screen_line");
             t.screen->header ? json.String(*t.screen->header) : json.Null();
@@ -575,7 +613,8 @@ int RunDryRun(const CommandLine& command, std::ostream& out, Date today, const s
     out.flush();
     if (report.plan.failure) return 1;
     for (const TargetPlan& t : report.plan.targets)
-        if (t.KeepsCurrentScreen()) return kExitKeptScreen;
+        if (t.KeepsCurrentScreen() || !report.copy_problem[static_cast<std::size_t>(t.number - 1)].empty())
+            return kExitKeptScreen;
     return report.rendered && !report.render_problem.empty() ? 1 : 0;
 }
 

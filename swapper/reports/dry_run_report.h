@@ -31,6 +31,12 @@ struct ReportPicture : DrawnPicture {
     std::string title;
 };
 
+// A display file of the board's own the run would keep a copy of before it changes it.
+struct PlannedCopy {
+    std::string name;       // in the Target directory
+    std::string kept_name;  // in originals/
+};
+
 struct DryRunReport {
     Plan plan;
     // Where the plan starts from: SWAP.DAT as it is for tonight's night and any before it; for a
@@ -44,6 +50,9 @@ struct DryRunReport {
     std::array<bool, kTargetCount> draws_unknown{};
     // Per target (index 0-9): the display files written, companion first.
     std::array<std::vector<PlannedFile>, kTargetCount> files;
+    // Per target: the copies kept first, and why none could be (the target then keeps its screen).
+    std::array<std::vector<PlannedCopy>, kTargetCount> copies;
+    std::array<std::string, kTargetCount> copy_problem;
     std::vector<std::string> notes;  // what the run would do to the data files to read them
     bool rendered = false;
     std::vector<ReportPicture> pictures;

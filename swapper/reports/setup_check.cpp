@@ -189,8 +189,8 @@ void CheckTargets(const WorkingFiles& in, const DirectoryIndex& listing, Finding
     }
 }
 
-// Screen titles whose type is none of the three configured types: the run installs them under
-// that type, which the BBS does not read.
+// Screen titles whose type is none of the three configured types, which the BBS does not read:
+// the run refuses them and the target keeps its current screen.
 void CheckTypes(const WorkingFiles& in, Findings& found) {
     const Settings& s = in.settings.record;
     const std::set<std::string> types = {ToUpper(Trim(s.ascii_screen)), ToUpper(Trim(s.ansi_screen)),

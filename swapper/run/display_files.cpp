@@ -50,6 +50,12 @@ DisplayFiles::DisplayFiles(const std::string& name, const SwapSettings& settings
     std::sort(old_.begin(), old_.end());
 }
 
+std::string DisplayFiles::Model() const {
+    for (const std::string& file : by_type_)
+        if (!file.empty()) return file;
+    return "";
+}
+
 bool DisplayFiles::Has(const std::string& file_name) const { return target_dir_.Contains(file_name); }
 
 std::string DisplayFiles::NameFor(const std::string& type) const {

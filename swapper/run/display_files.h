@@ -25,6 +25,10 @@ class DisplayFiles {
     // A new name is spelled in UTF-8; one that replaces a file keeps that file's bytes.
     std::string NameFor(const std::string& type) const;
 
+    // The display file a new one stands in for, whose owner, group and mode it takes: the
+    // target's file of the ASCII type, else of the ANSI, else of the graphic one; "" for none.
+    std::string Model() const;
+
     // True when a file of exactly that name is in the Target directory now.
     bool Has(const std::string& file_name) const;
 

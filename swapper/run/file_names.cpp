@@ -6,7 +6,9 @@
 namespace orb::swapper {
 
 bool IsPlainFileName(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
+    // A name beginning with "." (".", ".." among them) would be hidden: no board shows such a
+    // display file and no sysop sees it in a listing.
+    if (name.empty() || name.front() == '.') return false;
     for (unsigned char c : name) {
         if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
     }

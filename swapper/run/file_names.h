@@ -7,8 +7,9 @@
 
 namespace orb::swapper {
 
-// True for a name that stays inside its directory: not empty, not "." or "..", no "/" or "\",
-// no control characters (codes 0-31 and 127).
+// True for a name that stays inside its directory and shows in it: not empty, not beginning with
+// "." (so neither "." nor ".." nor a hidden name), no "/" or "\", no control characters (codes
+// 0-31 and 127).
 bool IsPlainFileName(std::string_view name);
 
 // The file type of a screen: its last three characters, upper-cased (the whole name when shorter).

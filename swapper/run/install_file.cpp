@@ -14,6 +14,13 @@ void InstallBytes(const std::filesystem::path& destination, std::span<const std:
     ReplaceFile(destination, bytes, kDisplayFile);
 }
 
+void InstallBytes(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                  const FileOwnership& ownership) {
+    ReplaceOptions options = kDisplayFile;
+    options.ownership = &ownership;
+    ReplaceFile(destination, bytes, options);
+}
+
 void InstallCopy(const std::filesystem::path& source, const std::filesystem::path& destination) {
     ReplaceWithCopy(destination, source, kDisplayFile);
 }

@@ -11,10 +11,15 @@
 #include <filesystem>
 #include <span>
 
+#include "common/file_io.h"
+
 namespace orb::swapper {
 
 // The destination becomes a copy of `bytes`.
 void InstallBytes(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes);
+// The same, the file given `ownership` (display_owner.h).
+void InstallBytes(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
+                  const FileOwnership& ownership);
 
 // The destination becomes a copy of the file `source`.
 void InstallCopy(const std::filesystem::path& source, const std::filesystem::path& destination);

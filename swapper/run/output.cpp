@@ -34,6 +34,7 @@ class TerminalOutput : public Output {
     void Line(std::string_view text) override { out_ << Colour() << text << "\x1b[0m\n" << std::flush; }
 
     void Finish() override { out_ << "\x1b[0m" << std::flush; }
+    void LastLine(std::string_view) override {}
 
   private:
     // Light grey on black is the console's own colour: the terminal's defaults.
@@ -55,6 +56,7 @@ class PlainOutput : public Output {
     void StartRunLines() override {}
     void Line(std::string_view text) override { out_ << text << '\n' << std::flush; }
     void Finish() override { out_ << std::flush; }
+    void LastLine(std::string_view text) override { Line(text); }
 
   private:
     std::ostream& out_;

@@ -31,6 +31,9 @@ class Output {
     virtual void Line(std::string_view text) = 0;
     // Back to the terminal's own colours; everything written out.
     virtual void Finish() = 0;
+    // The run's last line where there is no terminal, after everything else (a log says how each
+    // night ended); nothing on a terminal.
+    virtual void LastLine(std::string_view text) = 0;
 };
 
 std::unique_ptr<Output> MakeTerminalOutput(std::ostream& out);

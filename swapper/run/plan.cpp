@@ -15,6 +15,7 @@ DisplayWrite MakeWrite(Screen screen, std::string display_name, std::optional<st
                        const DisplayFiles& files) {
     DisplayWrite write;
     write.replaces = files.Has(display_name);
+    write.model = write.replaces ? display_name : files.Model();
     write.display_name = std::move(display_name);
     if (header) {
         // Made here, so that a screen the header cannot be put on stops the run before anything
@@ -93,6 +94,14 @@ std::vector<const DisplayWrite*> TargetPlan::Writes() const {
     return writes;
 }
 
+bool IsOfAScreenType(const std::string& title, const SwapSettings& settings) {
+    const Settings& s = settings.record;
+    const std::string type = ScreenFileType(title);
+    for (const std::string& stored : {s.ascii_screen, s.ansi_screen, s.graphic_screen})
+        if (!Trim(stored).empty() && type == ToUpper(Trim(stored))) return true;
+    return false;
+}
+
 std::optional<std::string> CompanionName(const std::string& title, const SwapSettings& settings) {
     const std::string& graphic = settings.record.graphic_screen;
     if (ScreenFileType(title) == ToUpper(graphic) || settings.record.graphic_support != 1) return std::nullopt;
@@ -141,6 +150,11 @@ TargetPlan PlanTarget(int number, const TargetRecord& record, const Choice& choi
     const DisplayFiles files(plan.name, settings, target_listing, plan.notes);
     if (plan.title.empty()) {
         plan.outcome = TargetPlan::Outcome::kBlankTitle;
+        return plan;
+    }
+    // Put in under a type the board never reads, it would stand in for the screens it does read.
+    if (!IsOfAScreenType(plan.title, settings)) {
+        plan.outcome = TargetPlan::Outcome::kOtherType;
         return plan;
     }
     plan.lookup = screens.Find(plan.title);

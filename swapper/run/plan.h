@@ -28,6 +28,9 @@ namespace orb::swapper {
 struct DisplayWrite {
     std::string display_name;  // its exact name in the Target directory
     bool replaces = false;     // a file of that name is there now; it goes in the same step
+    // The display file whose owner, group and mode it takes: the one it replaces, else the one
+    // it stands in for (DisplayFiles::Model); "" for none.
+    std::string model;
     Screen screen;             // what it is made from: an archive entry or a loose file
     // The clear-screen line that takes the place of the screen's first line, for a text screen
     // under a package with a clear-screen code.
@@ -63,6 +66,7 @@ struct TargetPlan {
         kRefusedTitle,   // the chosen title is not a plain file name
         kBlankTitle,     // the choice fell on a blank title
         kNotFound,       // the screen is neither in the archive nor loose
+        kOtherType,      // the screen is of none of the three screen types: the board would not read it
         kInstall,        // the screen (and companion) go in, the old display files go
     };
 
@@ -159,6 +163,9 @@ class Planner {
     std::shared_ptr<const DirectoryIndex> target_listing_;  // once a day needed it
     std::map<int, std::variant<DatedLists, Failure>> dated_;
 };
+
+// Whether screen `title` (trimmed) is of one of the three screen types of the settings.
+bool IsOfAScreenType(const std::string& title, const SwapSettings& settings);
 
 // The graphic companion of screen `title` (trimmed): nothing for a graphic screen, or with
 // graphic support off.

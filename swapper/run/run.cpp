@@ -34,7 +34,7 @@ bool HoldsSettings(const std::filesystem::path& dir) {
     return ::lstat(InDirectory(dir, kSettingsFile).c_str(), &st) == 0;
 }
 
-int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) {
+int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock, RunTally& tally) {
     // Start-up: a clean screen and today's date; then the night is planned, which changes nothing.
     out.ClearScreen();
     const Date today = clock.today();
@@ -73,13 +73,14 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock) 
     DeleteEmptyFiles(plan);
     if (plan.failure) throw *plan.failure;
     if (plan.nothing_to_do) {
+        tally.nothing_to_do = true;
         out.Line("Nada damn thing.");
         out.Finish();
         return 0;
     }
     if (no_lock) throw *no_lock;
 
-    const int status = ApplyPlan(plan, out, clock.now());
+    const int status = ApplyPlan(plan, out, clock.now(), tally);
     out.SetColour(kLightGrey, kBlack);
     out.Finish();
     return status;
@@ -133,16 +134,20 @@ std::uint64_t SystemRandomSeed() {
 }
 
 int RunSwapper(Output& out, const std::filesystem::path& working_dir, const Clock& clock) {
-    // Every failure of the run ends here; SWAP.DAT is then not written.
+    // Every failure of the run ends here, and in a log the last line says how the run ended.
+    RunTally tally;
+    int status = 1;
     try {
-        return RunSteps(out, working_dir, clock);
+        status = RunSteps(out, working_dir, clock, tally);
     } catch (const Failure& f) {  // by reference: a run stopped midway says how far it got
         ReportError(f, out);
-        return 1;
+        status = 1;
     } catch (const std::exception&) {
         ReportError(CurrentFailure(), out);
-        return 1;
+        status = 1;
     }
+    out.LastLine(EndingLine(tally, status));
+    return status;
 }
 
 }  // namespace orb::swapper

@@ -38,6 +38,16 @@ std::string WhereScreensAre(const SwapSettings& settings) {
                            : Printable(archive) + " or " + PrintableName(settings.source);
 }
 
+std::string NotFoundText(const ScreenLookup& lookup, const SwapSettings& settings) {
+    if (lookup.unusable_entry.empty()) return Printable(lookup.title) + " is not in " + WhereScreensAre(settings);
+    // "it cannot be unpacked (CRC error)" says its reason in brackets already.
+    const std::string_view prefix = "it cannot be unpacked (";
+    std::string why = lookup.unusable_problem;
+    if (why.starts_with(prefix) && why.ends_with(")")) why = why.substr(prefix.size(), why.size() - prefix.size() - 1);
+    return PrintableName(lookup.unusable_entry) + " in " + Printable(Trim(settings.record.archive_file)) +
+           " cannot be unpacked (" + why + "), nor is it in " + PrintableName(settings.source);
+}
+
 void ScreenSource::Require() {
     if (required_) return;
     RequireDirectory(source_dir_.dir(), settings_.source);
@@ -77,6 +87,8 @@ ScreenLookup ScreenSource::Found(std::string_view title, ScreenArchive::Entry en
     if (entry.state == ScreenArchive::State::kUnusable) {
         lookup.notes.push_back(PrintableName(entry.text) + " in " + Printable(archive_name_) +
                                " is skipped: " + entry.problem + ".");
+        lookup.unusable_entry = entry.text;
+        lookup.unusable_problem = entry.problem;
     } else if (entry.state == ScreenArchive::State::kRead && !entry.bytes.empty()) {
         Screen screen;
         screen.from_archive = true;

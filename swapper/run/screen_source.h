@@ -35,7 +35,15 @@ struct ScreenLookup {
     std::optional<Screen> screen;  // nothing when it is neither in the archive nor loose
     // Lines about archive entries of that name that could not be used (and so count as missing).
     std::vector<std::string> notes;
+    // The entry of that name that could not be used, and why ("it is encrypted").
+    std::string unusable_entry;
+    std::string unusable_problem;
 };
+
+// For a screen found nowhere: "NAME is not in WHERE", or, when the archive holds an entry of that
+// name that could not be used, "ENTRY in ARCHIVE cannot be unpacked (WHY), nor is it in SRC/" (the
+// archive's note is then said in this line).
+std::string NotFoundText(const ScreenLookup& lookup, const SwapSettings& settings);
 
 class ScreenSource {
   public:

@@ -23,7 +23,7 @@ StoppedMidway RecordStepsDone(const Plan& plan, const RunProgress& progress, con
     for (std::size_t t = 0; t < count; ++t) {
         const TargetPlan& target = plan.targets[t];
         if (target.outcome == TargetPlan::Outcome::kIdle) continue;
-        const bool installs = target.outcome == TargetPlan::Outcome::kInstall;
+        const bool installs = target.outcome == TargetPlan::Outcome::kInstall && !progress.kept[t];
         if (t < progress.done && installs) {
             swapped.push_back(target.name);
         } else if (t == progress.done && installs && progress.written > 0) {

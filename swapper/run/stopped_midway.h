@@ -4,6 +4,7 @@
 // targets changed and which kept their screens.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,10 +15,12 @@
 namespace orb::swapper {
 
 // How far a run got: `done` targets (in order, from the first) applied whole, and `written` new
-// display files of the next one in place when it failed.
+// display files of the next one in place when it failed. `kept` marks the targets that kept their
+// screens although their plan installed (no copy of the board's own could be kept).
 struct RunProgress {
     std::size_t done = 0;
     int written = 0;
+    std::array<bool, kTargetCount> kept{};
 };
 
 // The failure a run stopped on, with the lines that follow its own.

@@ -2,8 +2,10 @@
 // package, the ten targets, a holiday database, an archive (possibly spoilt) and loose screens,
 // today's date and the random seed all come from the bytes. The run must not crash, leak or hang,
 // and whatever it does stays inside the scratch tree: only the Target directory and SWAP.DAT may
-// change (and empty data files vanish, as the existence test wants), no temporary file is left
-// behind, SWAP.DAT changes in Last Copied words only and only after a completed run, and no
+// change (and empty data files vanish, as the existence test wants), besides the copies the run
+// keeps in originals/ and its record of what it wrote; no temporary or hidden file is left behind;
+// nothing of the Target directory changes or goes without its old bytes kept in originals/ under
+// its name; SWAP.DAT changes in Last Copied words only and only after a completed run, and no
 // control character from a data file reaches the console. Before the run, the calendar, the dry
 // run and the check of the same tree (plain or JSON) must change nothing at all and end with their
 // own exit statuses.
@@ -439,6 +441,8 @@ bool OnlyLastCopiedChanged(const std::string& before, const std::string& after) 
     return true;
 }
 
+const std::string kOriginals = "work/originals";
+
 void Check(const Snapshot& before, const Snapshot& after, const Arranged& arranged, int status,
            const std::vector<std::string>& lines) {
     if (status != 0 && status != 1 && status != 3) Fail("exit status " + std::to_string(status));
@@ -469,9 +473,27 @@ void Check(const Snapshot& before, const Snapshot& after, const Arranged& arrang
             Fail("SWAP.DAT changed wrongly (exit status " + std::to_string(status) + ")");
         }
         if (IsDataFile(p) && had && b->second == "=" && !has) continue;
+        if (p == "work/WRITTEN.SUM") continue;  // what the run wrote under each display file name
+        if (p == kOriginals || p.starts_with(kOriginals + "/")) {
+            // The tree starts without originals/: all there is a copy of a display file as it was.
+            if (had) Fail("a kept copy changed or went: " + p);
+            if (p == kOriginals) {
+                if (a->second != "/") Fail("originals/ is not a folder");
+                continue;
+            }
+            const auto shown = before.find(target + "/" + file_name);
+            if (shown == before.end() || shown->second != a->second)
+                Fail("originals/ holds what was no display file: " + p);
+            continue;
+        }
         if (fs::path(p).parent_path() == target) {
             if (has && (a->second == "/" || file_name.empty() || file_name[0] == '.'))
                 Fail("left in the Target directory: " + p);
+            if (had && b->second != "/") {
+                const auto kept = after.find(kOriginals + "/" + file_name);
+                if (kept == after.end() || kept->second != b->second)
+                    Fail("changed or removed without a copy in originals/: " + p);
+            }
             continue;
         }
         Fail("changed outside the Target directory: " + p);
@@ -542,6 +564,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "exit status %d\n", status);
     }
 
-    Check(before, Take(scratch.root), arranged, status, out.lines);
+    // A log's last line says how the night ended.
+    if (!out.last_line.ends_with("; exit status " + std::to_string(status) + "."))
+        Fail("the last line does not give the exit status: " + out.last_line);
+    std::vector<std::string> lines = out.lines;
+    lines.push_back(out.last_line);
+    Check(before, Take(scratch.root), arranged, status, lines);
     return 0;
 }

@@ -33,16 +33,18 @@ using testing::WorkDir;
 using testing::ZipEntry;
 using Lines = std::vector<std::string>;
 
-// Every file and folder under `root` but the Target directory and SWAP.DAT, with its content.
+// Every file and folder under `root` but the Target directory, SWAP.DAT and what the run keeps of
+// the display files it changes (the copies in originals/ and the record of what it wrote), with
+// its content.
 std::map<std::string, std::string> Tree(const fs::path& root) {
     std::map<std::string, std::string> tree;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
         const std::string rel = fs::relative(it->path(), root).string();
-        if (rel == "display") {
+        if (rel == "display" || rel == "originals") {
             it.disable_recursion_pending();
             continue;
         }
-        if (rel == kTargetsFile) continue;
+        if (rel == kTargetsFile || rel == "WRITTEN.SUM") continue;
         tree[rel] = it->is_directory() ? "/" : ReadText(it->path());
     }
     return tree;
@@ -50,9 +52,21 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
 
 using testing::SplitLines;
 
-// The line that says what became of the hostile input, for the figures.
+// The display files with their contents, a link as "-> " and where it points.
+std::map<std::string, std::string> Entries(const fs::path& dir) {
+    std::map<std::string, std::string> entries;
+    if (!fs::is_directory(dir)) return entries;
+    for (const auto& e : fs::directory_iterator(dir))
+        entries[e.path().filename()] = e.is_symlink()      ? "-> " + fs::read_symlink(e.path()).string()
+                                       : e.is_directory() ? "/"
+                                                          : ReadText(e.path());
+    return entries;
+}
+
+// The line that says what became of the hostile input, for the figures (the run's lines without
+// the last, which gives its exit status).
 std::string Outcome(const Lines& lines, int status) {
-    if (status != 0 && lines.size() >= 2) return lines[lines.size() - 2] + " " + lines.back();
+    if (status != 0 && lines.size() >= 3) return lines[lines.size() - 3] + " " + lines[lines.size() - 2];
     for (const std::string& line : lines)
         if (line.find("skipped") != std::string::npos || line.find("not a plain") != std::string::npos)
             return line;
@@ -85,8 +99,14 @@ std::string Inside(WorkDir& w) {
 TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
     const auto started = std::chrono::steady_clock::now();
     const std::string copied = "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS";
+    const std::string kept = "Kept a copy of display/LOGON.BBS in originals/LOGON.BBS";
+    const std::string swapped = "1 target swapped; exit status 0.", failed = "The run failed; exit status 1.",
+                      kept_screen = "No target swapped, 1 kept its screen; exit status 3.";
     const std::string cls1 = "One moment please...", cls2 = "Adding 'CLS' to XMAS.BBS...";
-    const std::string missing = "XMAS.BBS is not in HOLISCRN.ZIP or screens/; LOGON keeps its current screen.";
+    auto unusable = [](const std::string& why) {
+        return "XMAS.BBS in HOLISCRN.ZIP cannot be unpacked (" + why + "), nor is it in screens/; LOGON keeps its "
+               "current screen.";
+    };
     const std::string ten_mib(10u << 20, 'w');
     const Case cases[] = {
         {"an entry whose path climbs out with ../",
@@ -94,7 +114,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"../../beside/XMAS.BBS", "climbing\r\nout\r\n"}});
          },
          0,
-         {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
+         {"!LOGON!", kept, "XMAS.BBS", copied, cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\nout\r\n"},
         {"an entry with an absolute path",
@@ -102,7 +122,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{Inside(w), "rooted\r\nat /\r\n"}});
          },
          0,
-         {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
+         {"!LOGON!", kept, "XMAS.BBS", copied, cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\nat /\r\n"},
         {"an entry with a DOS path climbing out",
@@ -110,7 +130,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"..\\..\\beside\\XMAS.BBS", "dos\r\npath\r\n"}});
          },
          0,
-         {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
+         {"!LOGON!", kept, "XMAS.BBS", copied, cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\npath\r\n"},
         {"an entry declaring 1 GiB",
@@ -119,7 +139,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              testing::PatchSize(w.screens() / kZip, "XMAS.BBS", 1u << 30);
          },
          3,
-         {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
+         {"!LOGON!", "XMAS.BBS", unusable("it is larger than 16 MiB"), kept_screen},
          {"LOGON.BBS"},
          "old logon"},
         {"an entry declaring 100 bytes that unpacks to 20 MiB",
@@ -128,8 +148,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              testing::PatchSize(w.screens() / kZip, "XMAS.BBS", 100);
          },
          3,  // unpacking stops just past the size the entry declares
-         {"!LOGON!", "XMAS.BBS",
-          "XMAS.BBS in HOLISCRN.ZIP is skipped: it unpacks to more bytes than its header declares.", missing},
+         {"!LOGON!", "XMAS.BBS", unusable("it unpacks to more bytes than its header declares"), kept_screen},
          {"LOGON.BBS"},
          "old logon"},
         {"an entry of 17 MiB, declared as such",
@@ -137,7 +156,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"XMAS.BBS", std::string(17u << 20, 'z')}});
          },
          3,
-         {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is larger than 16 MiB.", missing},
+         {"!LOGON!", "XMAS.BBS", unusable("it is larger than 16 MiB"), kept_screen},
          {"LOGON.BBS"},
          "old logon"},
         {"an encrypted entry",
@@ -145,7 +164,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"XMAS.BBS", "secret\r\n", ZipEntry::kDeflate, true}});
          },
          3,
-         {"!LOGON!", "XMAS.BBS", "XMAS.BBS in HOLISCRN.ZIP is skipped: it is encrypted.", missing},
+         {"!LOGON!", "XMAS.BBS", unusable("it is encrypted"), kept_screen},
          {"LOGON.BBS"},
          "old logon"},
         {"a damaged central directory",
@@ -157,7 +176,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              WriteBytes(w.screens() / kZip, b);
          },
          1,
-         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)"},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (Not a zip archive)", failed},
          {"LOGON.BBS"},
          "old logon"},
         {"an archive cut short",
@@ -168,13 +187,13 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              WriteBytes(w.screens() / kZip, b);
          },
          1,
-         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (its end record is missing)"},
+         {"Error  57 ", "screens/HOLISCRN.ZIP: not a readable ZIP archive (its end record is missing)", failed},
          {"LOGON.BBS"},
          "old logon"},
         {"a loose screen of 10 MiB with no line end",
          [&](WorkDir& w) { w.Screen("XMAS.BBS", ten_mib); },
          0,
-         {"!LOGON!", "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2},
+         {"!LOGON!", kept, "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\n" + ten_mib + "\r\n"},
         {"an archive screen of 10 MiB with no line end",
@@ -182,7 +201,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              Zip(w, {{"XMAS.BBS", ten_mib}});
          },
          0,
-         {"!LOGON!", "XMAS.BBS", copied, cls1, cls2},
+         {"!LOGON!", kept, "XMAS.BBS", copied, cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\n" + ten_mib + "\r\n"},
         {"a display file that is a link to a file outside",
@@ -192,7 +211,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              w.Screen("XMAS.BBS", "through\r\nthe link?\r\n");
          },
          0,
-         {"!LOGON!", "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2},
+         {"!LOGON!", kept, "Copied screens/XMAS.BBS to display/LOGON.BBS", cls1, cls2, swapped},
          {"LOGON.BBS"},
          "@CLS@@0F@\r\nthe link?\r\n"},
         {"a folder where the display file should be",
@@ -203,7 +222,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              w.Screen("XMAS.BBS", "x\r\ny\r\n");
          },
          1,
-         {"!LOGON!", "Error  75 ", "display/LOGON.BBS: Is a directory", "Kept their screens: LOGON."},
+         {"!LOGON!", "Error  75 ", "display/LOGON.BBS: Is a directory", "Kept their screens: LOGON.", failed},
          {"LOGON.BBS"}},
         {"an archive name with a path",
          [](WorkDir& w) {
@@ -211,7 +230,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
              w.WriteDataFiles();
          },
          1,
-         {"Error  64 ", "../b.zip: the archive must be a plain file name in the Source directory"},
+         {"Error  64 ", "../b.zip: the archive must be a plain file name in the Source directory", failed},
          {"LOGON.BBS"},
          "old logon"},
         {"holiday titles and target names with /, \\ and ..",
@@ -233,7 +252,8 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
           "Target name .. is not a plain file name; target skipped.", "!MENU!",
           "Screen title ../XMAS.BBS is not a plain file name; MENU keeps its current screen.", "!NEWS!",
           "Screen title /etc/passwd is not a plain file name; NEWS keeps its current screen.", "!BYE!",
-          "Screen title ..\\beside is not a plain file name; BYE keeps its current screen."},
+          "Screen title ..\\beside is not a plain file name; BYE keeps its current screen.",
+          "No target swapped, 6 kept their screens; exit status 3."},
          {"LOGON.BBS"},
          "old logon"},
     };
@@ -251,6 +271,7 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
         work.WriteDataFiles();
         c.arrange(work);
         const auto before = Tree(work.path());
+        const auto shown_before = Entries(work.display());
 
         testing::OrbentRun run = testing::RunOrbent(work.path());
 
@@ -262,10 +283,20 @@ TEST(HostileInput, ArchivesAndNamesStayInsideTheirDirectories) {
         if (!c.shown.empty()) {
             EXPECT_EQ(ReadText(work.display() / "LOGON.BBS"), c.shown);
         }
-        // Nothing changed outside the Target directory but the run's lock file, made once and kept.
+        // Nothing changed outside the Target directory but the run's lock file, made once and kept,
         auto after = Tree(work.path());
         EXPECT_EQ(after.erase(kRunLockFile), 1u);
         EXPECT_EQ(after, before);
+        // but for copies of the display files the run changed, a link kept as a link to the same
+        // place (a relative one made absolute, so that it still points there from originals/).
+        for (const auto& [name, content] : Entries(work.path() / "originals")) {
+            auto old = shown_before.find(name);
+            ASSERT_NE(old, shown_before.end()) << name;
+            EXPECT_EQ(content, old->second.starts_with("-> ../")
+                                   ? "-> " + (work.display() / old->second.substr(3)).string()
+                                   : old->second)
+                << name;
+        }
         EXPECT_FALSE(fs::is_symlink(work.display() / "LOGON.BBS"));
         ++tried;
         figures.Set("case " + std::to_string(tried) + ": " + c.what, Outcome(lines, run.status));

@@ -78,6 +78,15 @@ TEST(DryRun, ChangesNothingAndTellsWhatTheRunThatFollowsWrites) {
     EXPECT_NE(dry.output.find("sequential rotation: slot 2 (WELCOME2.SCR), after Last Copied 1"), std::string::npos);
     EXPECT_NE(dry.output.find("    slot 3 R3.BBS: not in HOLISCRN.ZIP or screens/"), std::string::npos);
     EXPECT_NE(dry.output.find("removes display/logon.scr"), std::string::npos);
+    // The board's own files it replaces or removes, kept first.
+    std::vector<std::string> keeps;
+    for (const std::string& line : testing::SplitLines(dry.output))
+        if (line.starts_with("  keeps a copy of ")) keeps.push_back(line);
+    const std::string own = " (the board's own, not written by orbent)";
+    EXPECT_EQ(keeps, (std::vector<std::string>{"  keeps a copy of display/LOGON.BBS in originals/LOGON.BBS" + own,
+                                               "  keeps a copy of display/logon.scr in originals/logon.scr" + own,
+                                               "  keeps a copy of display/WELCOME.SCR in originals/WELCOME.SCR" + own}))
+        << dry.output;
 
     // The files the report names for LOGON and WELCOME (RANDOM draws again), as the run writes them.
     std::regex writes("  writes display/(\\S+) \\(.*\\), (\\d+) bytes, SHA-256 ([0-9a-f]{64})");
@@ -99,6 +108,9 @@ TEST(DryRun, ChangesNothingAndTellsWhatTheRunThatFollowsWrites) {
         EXPECT_EQ(Sha256Hex(bytes), sha) << name;
     }
     EXPECT_FALSE(fs::exists(w.display() / "logon.scr"));
+    EXPECT_EQ(orb::testing::ReadText(w.path() / "originals" / "logon.scr"), "old ansi");
+    // The next night's report keeps nothing more: the files are those the run wrote.
+    EXPECT_EQ(testing::RunOrbent(w.path(), options).output.find("keeps a copy"), std::string::npos);
 }
 
 TEST(DryRun, JsonAndBadDates) {

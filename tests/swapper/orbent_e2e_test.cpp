@@ -76,12 +76,14 @@ TEST_F(OrbentTest, ChristmasNight) {
     EXPECT_EQ(lines[0].substr(0, 18), "2026-12-25 03:00:0");
     EXPECT_EQ(lines[0].substr(19), ", today: Christmas Day.");
     EXPECT_EQ(Banner(),
-              (Lines{kBanner, "!LOGON!", "XMAS.RIP", "Copied XMAS.RIP from HOLISCRN.ZIP to display/LOGON.RIP",
-                     "XMAS.BBS", "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS",
-                     "One moment please...", "Adding 'CLS' to XMAS.BBS...", "!WELCOME!", "WELCOME2.RIP",
+              (Lines{kBanner, "!LOGON!", "Kept a copy of display/LOGON.BBS in originals/LOGON.BBS",
+                     "Kept a copy of display/LOGON.SCR in originals/LOGON.SCR", "XMAS.RIP",
+                     "Copied XMAS.RIP from HOLISCRN.ZIP to display/LOGON.RIP", "XMAS.BBS",
+                     "Copied XMAS.BBS from HOLISCRN.ZIP to display/LOGON.BBS", "One moment please...",
+                     "Adding 'CLS' to XMAS.BBS...", "Removed display/LOGON.SCR", "!WELCOME!", "WELCOME2.RIP",
                      "WELCOME2.RIP is not in HOLISCRN.ZIP or screens/; WELCOME gets no graphic companion.",
                      "WELCOME2.BBS", "Copied screens/WELCOME2.BBS to display/WELCOME.BBS",
-                     "One moment please...", "Adding 'CLS' to WELCOME2.BBS..."}));
+                     "One moment please...", "Adding 'CLS' to WELCOME2.BBS...", "2 targets swapped; exit status 0."}));
     EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
     EXPECT_EQ(run.output.find('\a'), std::string::npos);
     EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP", "WELCOME.BBS"}));
@@ -110,7 +112,7 @@ TEST_F(OrbentTest, NothingToDo) {
 
     OrbentRun run = Run();
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Banner(), (Lines{kBanner, "Nada damn thing."}));
+    EXPECT_EQ(Banner(), (Lines{kBanner, "Nada damn thing.", "Nothing to do; exit status 0."}));
     EXPECT_EQ(SwapDat(), bytes);
 }
 
@@ -225,7 +227,9 @@ TEST_F(OrbentTest, FailuresEndTheRunWithTheirMessage) {
         OrbentRun run = Run();
 
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
-        EXPECT_EQ(RunLines(), c.expected) << c.what << "\n" << run.output;
+        Lines expected = c.expected;
+        expected.push_back("The run failed; exit status 1.");  // a log's last line, after a failure too
+        EXPECT_EQ(RunLines(), expected) << c.what << "\n" << run.output;
         if (display) {
             // Every failure a plan can see comes before anything is changed.
             EXPECT_EQ(work.DisplayNames(), (Lines{"LOGON.BBS", "LOGON.RIP"})) << c.what;
@@ -256,11 +260,15 @@ TEST_F(OrbentTest, ScreenFoundNowhereKeepsTheTargetAsItIs) {
     OrbentRun run = Run();
 
     EXPECT_EQ(run.status, 3) << run.output;
-    EXPECT_EQ(RunLines(), (Lines{"!LOGON!", "GONE.BBS is not in screens/; LOGON keeps its current screen.", "!NEWS!",
-                                 "NEWS2.RIP is not in screens/; NEWS gets no graphic companion.",
-                                 "Copied screens/NEWS2.BBS to display/NEWS.BBS", "One moment please...",
-                                 "Adding 'CLS' to NEWS2.BBS...", "!EMPTY!",
-                                 "Rotation slot 1 of EMPTY is blank; EMPTY keeps its current screen."}));
+    EXPECT_EQ(RunLines(),
+              (Lines{"!LOGON!", "GONE.BBS is not in screens/; LOGON keeps its current screen.", "!NEWS!",
+                     "Kept a copy of display/NEWS.BBS in originals/NEWS.BBS",
+                     "Kept a copy of display/NEWS.RIP in originals/NEWS.RIP",
+                     "NEWS2.RIP is not in screens/; NEWS gets no graphic companion.",
+                     "Copied screens/NEWS2.BBS to display/NEWS.BBS", "One moment please...",
+                     "Adding 'CLS' to NEWS2.BBS...", "Removed display/NEWS.RIP", "!EMPTY!",
+                     "Rotation slot 1 of EMPTY is blank; EMPTY keeps its current screen.",
+                     "1 target swapped, 2 kept their screens; exit status 3."}));
     EXPECT_EQ(Shown("LOGON.BBS"), "last night's logon");
     EXPECT_EQ(Shown("LOGON.RIP"), "last night's rip");
     // Once NEWS's new screen is in, its old companion goes: no stale picture beside it.
@@ -268,8 +276,9 @@ TEST_F(OrbentTest, ScreenFoundNowhereKeepsTheTargetAsItIs) {
     EXPECT_EQ(LoadTargets(work.path() / kTargetsFile)[0].last_copied, 1);  // tomorrow tries ALSO.BBS
 }
 
-// A new display file is spelled like the target's display files already there, and one that
-// replaces another keeps its permission bits (and group, where the run may set it).
+// A new display file is spelled like the target's display files already there; one that replaces
+// another keeps its permission bits (and group, where the run may set it), and one of a new name
+// takes those of the display file it stands in for (of the ASCII type, else ANSI, else graphic).
 TEST_F(OrbentTest, LetterCaseAndModeFollowTheOldFiles) {
     struct Case {
         const char* target;
@@ -318,10 +327,12 @@ TEST_F(OrbentTest, LetterCaseAndModeFollowTheOldFiles) {
         ::stat((work.display() / name).c_str(), &st);
         return st;
     };
-    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0604u);  // replaced in place: its own bits
-    EXPECT_EQ(mode_of("Four.RIP").st_mode & 07777, 0600u);  // a new name: the run's umask
+    EXPECT_EQ(mode_of("FIVE.bbs").st_mode & 07777, 0604u);   // replaced in place: its own bits
+    EXPECT_EQ(mode_of("Four.RIP").st_mode & 07777, 0664u);   // a new name: Four.Bbs's bits
+    EXPECT_EQ(mode_of("one.scr").st_mode & 07777, 0640u);    // one.bbs's
+    EXPECT_EQ(mode_of("SIX.SCR").st_mode & 07777, 0600u);    // none to stand in for: the run's umask
     if (root) {
-        EXPECT_EQ(mode_of("one.scr").st_gid, static_cast<gid_t>(getegid()));
+        EXPECT_EQ(mode_of("one.scr").st_gid, 4242u);
     }
     // A file that replaces one of its own name keeps its group too.
     if (root) {
@@ -397,7 +408,8 @@ TEST_F(OrbentTest, FileSizeLimitIsDiskFullNotACrash) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(RunLines(),
               (Lines{"!LOGON!", "BIG.RIP is not in screens/; LOGON gets no graphic companion.", "Error  61 ",
-                     "display/LOGON.BBS: File too large", "Kept their screens: LOGON."}));
+                     "display/LOGON.BBS: File too large", "Kept their screens: LOGON.",
+                     "The run failed; exit status 1."}));
     EXPECT_TRUE(work.DisplayNames().empty());  // no half-written file, no temporary left behind
 }
 
@@ -650,7 +662,8 @@ TEST_F(OrbentTest, RefusedNames) {
               (Lines{"!LOGON!", "Screen title ../p/SEC.BBS is not a plain file name; LOGON keeps its current screen.",
                      "!..!", "Target name .. is not a plain file name; target skipped.", "!../x!",
                      "Target name ../x is not a plain file name; target skipped.", "!MENU!",
-                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU keeps its current screen."}));
+                     "Screen title ..\\..\\X.BBS is not a plain file name; MENU keeps its current screen.",
+                     "No target swapped, 4 kept their screens; exit status 3."}));
     EXPECT_EQ(Shown("LOGON.BBS"), "old logon");
     EXPECT_EQ(ReadText(work.path() / "p" / "SEC.BBS"), "keep out");
 }

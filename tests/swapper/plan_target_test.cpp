@@ -1,5 +1,6 @@
 // One target planned and applied: where its screens come from, the names they get, what goes.
 #include "swapper/run/apply_plan.h"
+#include "swapper/run/file_names.h"
 #include "swapper/run/plan.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,8 @@ class SwapTargetTest : public ::testing::Test {
     // rotation, and applies the plan.
     TargetPlan Swap(const std::string& title, const std::string& name = "LOGON", int on = 1) {
         TargetPlan plan = Plan(title, name, on);
-        ApplyTarget(plan, loaded, out);
+        Originals originals(work.path());
+        ApplyTarget(plan, loaded, originals, out);
         return plan;
     }
     TargetPlan Plan(const std::string& title, const std::string& name = "LOGON", int on = 1) {
@@ -179,9 +181,11 @@ TEST_F(SwapTargetTest, TextCompanionsFromTheArchive) {
     }
     EXPECT_EQ(work.ScreenNames(), Names{"HOLISCRN.ZIP"});
 
-    // The run's lines: each companion as the screen, the clear-screen step for each text file.
+    // The run's lines: each companion as the screen, the clear-screen step for each text file (the
+    // files of yesterday, not written by orbent, are kept in originals/ first).
     out.lines.clear();
     Swap("XMAS.ASC");
+    std::erase_if(out.lines, [](const std::string& line) { return line.starts_with("Kept a copy of "); });
     EXPECT_EQ(out.lines,
               (Names{"!LOGON!", "XMAS.RIP",
                      "Copied XMAS.RIP from HOLISCRN.ZIP to " + loaded.target + "logon.rip",
@@ -215,13 +219,30 @@ TEST_F(SwapTargetTest, TextCompanionNames) {
     }
 }
 
-TEST_F(SwapTargetTest, TitleOfAnotherTypeIsCopiedUnderThatType) {
+// Put in under a type the board does not read, a screen would only take the place of the ones it
+// does: it is refused, and every display file stays.
+TEST_F(SwapTargetTest, ScreenOfNoneOfTheTypesIsRefused) {
     work.Screen("NOTES.txt", "plain");
-    work.Display("logon.TXT", "older");  // not a display file, but the copy replaces it under its name
+    work.Screen("LOGON1.BBS", "kit logon");
+    work.Display("logon.asc", "the board's own");
+    work.Display("logon.ans", "the board's own art");
+    work.Display("logon.TXT", "older");
+    work.settings.ascii_screen = "asc";
+    work.settings.ansi_screen = "ans";
+    work.settings.graphic_screen = "rip";
     work.bbs_type = 2;
-    Swap("notes.txt");
-    EXPECT_EQ(work.DisplayNames(), Names{"logon.TXT"});
-    EXPECT_EQ(Shown("logon.TXT"), "plain");  // and gets no clear-screen line
+    for (const std::string title : {"notes.txt", "LOGON1.BBS"}) {
+        out.lines.clear();
+        EXPECT_EQ(Swap(title).outcome, TargetPlan::Outcome::kOtherType) << title;
+        EXPECT_EQ(work.DisplayNames(), (Names{"logon.TXT", "logon.ans", "logon.asc"})) << title;
+        EXPECT_EQ(out.lines, (Names{"!LOGON!", title + " is of none of the types ASC, ANS, RIP; LOGON keeps its "
+                                                       "current screen."}));
+    }
+    // A blank type is no type: nothing ends in it.
+    work.settings.graphic_screen = "";
+    out.lines.clear();
+    Swap("LOGON1.BBS");
+    EXPECT_TRUE(out.Has("LOGON1.BBS is of none of the types ASC, ANS; LOGON keeps its current screen."));
 }
 
 TEST_F(SwapTargetTest, ClearScreenLineOnTheInstalledFile) {
@@ -351,30 +372,41 @@ TEST_F(SwapTargetTest, UnusableArchiveEntriesAreReportedAndTakenAsMissing) {
     MakeZip(work.screens() / "HOLISCRN.ZIP", {{"LOCKED.BBS", "secret text", ZipEntry::kDeflate, true},
                                               {"ODD.BBS", "odd method"},
                                               {"BROKEN.BBS", std::string(4000, 'b') + "broken text"},
+                                              {"FLIPPED.BBS", std::string(4000, 'f') + "stored text", ZipEntry::kStore},
                                               {"HUGE.BBS", big},
                                               {"EMPTY.BBS", ""}});
     testing::PatchMethod(work.screens() / "HOLISCRN.ZIP", "ODD.BBS", 6);  // imploded: unpacked nowhere
     testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "BROKEN.BBS");
+    testing::CorruptData(work.screens() / "HOLISCRN.ZIP", "FLIPPED.BBS");
     work.settings.archive_file = "HOLISCRN.ZIP";
     work.settings.graphic_support = 0;
     struct Case {
         const char* title;
         const char* reason;
-    } cases[] = {{"LOCKED.BBS", "it is encrypted"},
-                 {"ODD.BBS", "method 6"},
-                 {"BROKEN.BBS", "its packed data is damaged"},
-                 {"HUGE.BBS", "larger than 16 MiB"}};
+    } cases[] = {{"LOCKED.BBS", "(it is encrypted)"},
+                 {"ODD.BBS", "(it is packed with a method that cannot be unpacked here (method 6"},
+                 {"BROKEN.BBS", "(its packed data is damaged)"},
+                 {"FLIPPED.BBS", "(its CRC does not match: it is damaged)"},
+                 {"HUGE.BBS", "(it is larger than 16 MiB)"}};
     for (const Case& c : cases) {
         out.lines.clear();
         Swap(c.title);
         EXPECT_TRUE(work.DisplayNames().empty()) << c.title;
-        EXPECT_TRUE(out.HasPart(std::string(c.title) + " in HOLISCRN.ZIP is skipped: ")) << c.title;
-        EXPECT_TRUE(out.HasPart(c.reason)) << c.title;
+        // One line says why the screen is not there and that it is not loose either.
+        ASSERT_EQ(out.lines.size(), 3u) << c.title;
+        EXPECT_EQ(out.lines[1], c.title) << c.title;
+        EXPECT_TRUE(out.lines[2].starts_with(std::string(c.title) + " in HOLISCRN.ZIP cannot be unpacked " + c.reason))
+            << out.lines[2];
+        EXPECT_TRUE(out.lines[2].ends_with(", nor is it in " + loaded.source + "; LOGON keeps its current screen."))
+            << out.lines[2];
     }
-    // An unusable entry is missing from the archive, so a loose file of that name serves.
+    // An unusable entry is missing from the archive, so a loose file of that name serves, and the
+    // archive's entry is named.
     work.Screen("LOCKED.BBS", "loose instead");
+    out.lines.clear();
     Swap("LOCKED.BBS");
     EXPECT_EQ(Shown("LOGON.BBS"), "loose instead");
+    EXPECT_TRUE(out.Has("LOCKED.BBS in HOLISCRN.ZIP is skipped: it is encrypted."));
     // An empty entry counts as missing, without a complaint about the archive.
     out.lines.clear();
     std::filesystem::remove(work.display() / "LOGON.BBS");
@@ -387,7 +419,8 @@ TEST_F(SwapTargetTest, NamesThatAreNotPlainFileNamesAreRefused) {
     work.Display("LOGON.BBS", "old");
     std::filesystem::create_directory(work.path() / "outside");
     orb::testing::WriteText(work.path() / "outside" / "X.BBS", "outside");
-    for (const std::string& title : Names{"../outside/X.BBS", "..\\X.BBS", "..", ".", "A\x1b[2J.BBS"}) {
+    work.Screen(".X.BBS", "hidden");
+    for (const std::string& title : Names{"../outside/X.BBS", "..\\X.BBS", "..", ".", "A\x1b[2J.BBS", ".X.BBS"}) {
         out.lines.clear();
         Swap(title);
         EXPECT_EQ(work.DisplayNames(), Names{"LOGON.BBS"}) << title;  // the target is left as it is
@@ -395,10 +428,11 @@ TEST_F(SwapTargetTest, NamesThatAreNotPlainFileNamesAreRefused) {
         EXPECT_EQ(out.lines[1].rfind("Screen title ", 0), 0u) << title;
         EXPECT_EQ(out.lines[1].find('\x1b'), std::string::npos);  // shown as ^[
     }
-    for (const std::string& name : Names{"..", "../disp", "A/B"}) {
+    // A name beginning with "." would make a hidden display file, which no board shows.
+    for (const std::string& name : Names{"..", "../disp", "A/B", ".LOGON", ".DAT\xAF.BBS"}) {
         out.lines.clear();
         Swap("X.BBS", name);
-        EXPECT_EQ(out.lines.back(), "Target name " + name + " is not a plain file name; target skipped.");
+        EXPECT_EQ(out.lines.back(), "Target name " + Printable(name) + " is not a plain file name; target skipped.");
     }
     EXPECT_EQ(ReadText(work.path() / "outside" / "X.BBS"), "outside");
 

@@ -18,6 +18,7 @@ class RecordingOutput : public Output {
     void StartRunLines() override {}
     void Line(std::string_view text) override { lines.emplace_back(text); }
     void Finish() override {}
+    void LastLine(std::string_view text) override { last_line = text; }
 
     bool Has(std::string_view text) const {
         for (const std::string& line : lines)
@@ -31,6 +32,7 @@ class RecordingOutput : public Output {
     }
 
     std::string heading;
+    std::string last_line;
     std::vector<std::string> lines;
     int clears = 0;
 };

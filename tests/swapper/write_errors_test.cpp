@@ -22,6 +22,7 @@
 #include "common/data_files.h"
 #include "common/directory_access.h"
 #include "common/run_lock.h"
+#include "swapper/run/originals.h"
 #include "tests/support/figures.h"
 #include "tests/swapper/orbent_process_support.h"
 #include "tests/swapper/work_dir_support.h"
@@ -111,11 +112,17 @@ class WriteErrorsTest : public ::testing::Test {
                       const Files& display_after, const Lines& tail, const std::set<std::string>& replaced,
                       std::size_t steps, const std::string& what) {
         EXPECT_EQ(run.status, 1) << what << "\n" << run.output;
-        EXPECT_EQ(LastLines(run.output, tail.size()), tail) << what << "\n" << run.output;
+        // The log's last line says how the run ended.
+        const Lines last = LastLines(run.output, tail.size() + 1);
+        EXPECT_EQ(Lines(last.begin(), last.end() - 1), tail) << what << "\n" << run.output;
+        EXPECT_TRUE(last.back().ends_with("; exit status 1.")) << what << "\n" << run.output;
         Files data = FilesIn(work.path());
-        data.erase(kRunLockFile);
         Files expected = data_before;
-        expected.erase(kRunLockFile);
+        // The lock file, made once, and the note of what the run wrote, which it keeps as it goes.
+        for (const char* kept : {kRunLockFile, kWrittenFile}) {
+            data.erase(kept);
+            expected.erase(kept);
+        }
         expected[kTargetsFile] = SwapFileAfter(steps);
         EXPECT_EQ(data, expected) << what;
         for (const auto& [name, content] : display_before) {
@@ -150,9 +157,11 @@ TEST_F(WriteErrorsTest, FileSizeLimits) {
         std::set<std::string> replaced;
         std::size_t steps;  // targets whose step SWAP.DAT records
     } table[] = {
+        // No copy of the board's own display files can be kept: none is replaced, and SWAP.DAT
+        // cannot be written either.
         {0,
          1500,
-         {"Error  61 ", "display/LOGON.BBS: File too large", "Kept their screens: LOGON, MENU, NEWS."},
+         {"Error  61 ", "SWAP.DAT: File too large", "Kept their screens: LOGON, MENU, NEWS."},
          {},
          0},
         // MENU's screen does not fit, and SWAP.DAT's 2680 bytes cannot record LOGON's step either.
@@ -203,10 +212,11 @@ TEST_F(WriteErrorsTest, ACompanionInPlaceAndItsScreenNot) {
     const OrbentRun run = RunOrbent(work.path(), options);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(
-        LastLines(run.output, 5),
+        LastLines(run.output, 6),
         (Lines{"Error  61 ", "display/MENU.SCR: File too large",
                "Swapped before the failure, and recorded in SWAP.DAT: LOGON.",
-               "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS."}))
+               "Changed in part: MENU (1 of its 2 new display files went in).", "Kept their screens: NEWS.",
+               "1 target swapped before the failure; exit status 1."}))
         << run.output;
     EXPECT_EQ(ReadText(work.path() / kTargetsFile), SwapFileAfter(1));
     Files now = FilesIn(work.display());
@@ -252,7 +262,7 @@ TEST_F(WriteErrorsTest, ReadOnlyTargetOrWorkingDirectory) {
     work.WriteDataFiles();
     const OrbentRun idle = RunOrbent(work.path(), options);
     EXPECT_EQ(idle.status, 0) << idle.output;
-    EXPECT_EQ(LastLines(idle.output, 1), Lines{"Nada damn thing."}) << idle.output;
+    EXPECT_EQ(LastLines(idle.output, 2), (Lines{"Nada damn thing.", "Nothing to do; exit status 0."})) << idle.output;
     Note("passed", cases, "read-only bind mounts in a mount namespace");
 }
 
