@@ -298,7 +298,7 @@ TEST(InitAndRun, ANewBoardRunsFromTheStarterKit) {
 // The real program and each board's form of the real kit, on a display directory that holds the
 // board's own logon screens in both text versions, in lower case, as boards on Linux name them: an
 // ordinary night and Christmas put the kit's screens in the board's type and codes in place under
-// the board's own names, both versions, the check finds nothing wrong, and the year's pictures
+// the board's own names, both versions, the board's own kept in originals/, the check finds nothing wrong, and the year's pictures
 // show each screen's frame in its colour on every row, no row left blank.
 TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
     struct Case {
@@ -367,6 +367,12 @@ TEST(InitAndRun, EachBoardGetsTheKitInItsOwnForm) {
             const std::string ansi = ReadText(display / "logon.ans");
             EXPECT_TRUE(ansi.starts_with(std::string(c.ansi_first_line) + "\r\n")) << when << "\n" << ansi;
             EXPECT_NE(ansi.find(std::string("\x1b[0;1;37m ") + heading + " "), std::string::npos) << when;
+            // The board's own screens were kept on the first night, and nothing more since.
+            std::vector<std::string> kept;
+            for (const auto& e : fs::directory_iterator(board / "originals")) kept.push_back(e.path().filename());
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(kept, (std::vector<std::string>{"logon.ans", c.text_file})) << when;
+            EXPECT_EQ(ReadText(board / "originals" / c.text_file), "the board's own\r\n");
         }
 
         testing::OrbentOptions check;
