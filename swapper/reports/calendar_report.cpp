@@ -21,6 +21,7 @@
 #include "swapper/run/clear_screen.h"
 #include "swapper/run/file_names.h"
 #include "swapper/reports/line_width.h"
+#include "swapper/reports/plan_nights.h"
 #include "swapper/run/run.h"
 #include "swapper/run/screen_source.h"
 
@@ -55,17 +56,6 @@ HolidayKey KeyOf(const DatedHoliday& d) {
 
 long DayNumber(const Date& d) {
     return (d.year * 100L + d.month) * 100L + d.day;
-}
-
-Date NextDay(Date d) {
-    if (++d.day > DaysInMonth(d.year, d.month)) {
-        d.day = 1;
-        if (++d.month > 12) {
-            d.month = 1;
-            ++d.year;
-        }
-    }
-    return d;
 }
 
 // What one holiday got on `day`.
@@ -521,19 +511,26 @@ void PrintCalendar(const CalendarReport& report, std::ostream& out, bool termina
 
 namespace {
 
+// What a holiday got on its day (or a season on one of its days): its target, or why none.
+void WhatItGotJson(JsonWriter& json, int target, const std::string& target_name, const std::string& not_shown,
+                   const std::string& run_fails) {
+    json.Key("target");
+    if (target == 0) {
+        json.Null();
+    } else {
+        json.BeginObject().Member("number", target).Member("name", target_name).EndObject();
+    }
+    if (!not_shown.empty()) json.Member("not_shown", not_shown);
+    if (!run_fails.empty()) json.Member("run_fails", run_fails);
+}
+
 // A season's days in this year and the next, with what each gets.
 void SeasonDaysJson(JsonWriter& json, const CalendarEntry& e) {
     if (e.days == 1) return;
     json.Key("by_day").BeginArray();
     for (const SeasonDay& d : e.season_days) {
-        json.BeginObject().Key("date").Utf8String(DateText(d.date)).Key("target");
-        if (d.target == 0) {
-            json.Null();
-        } else {
-            json.BeginObject().Member("number", d.target).Member("name", d.target_name).EndObject();
-        }
-        if (!d.not_shown.empty()) json.Member("not_shown", d.not_shown);
-        if (!d.run_fails.empty()) json.Member("run_fails", d.run_fails);
+        json.BeginObject().Key("date").Utf8String(DateText(d.date));
+        WhatItGotJson(json, d.target, d.target_name, d.not_shown, d.run_fails);
         json.EndObject();
     }
     json.EndArray();
@@ -558,14 +555,7 @@ std::string CalendarJson(const CalendarReport& report) {
             .Member("screen", e.screen_title)
             .MemberBool("on", e.on)
             .Member("record", e.record_number);
-        json.Key("target");
-        if (e.target == 0) {
-            json.Null();
-        } else {
-            json.BeginObject().Member("number", e.target).Member("name", e.target_name).EndObject();
-        }
-        if (!e.not_shown.empty()) json.Member("not_shown", e.not_shown);
-        if (!e.run_fails.empty()) json.Member("run_fails", e.run_fails);
+        WhatItGotJson(json, e.target, e.target_name, e.not_shown, e.run_fails);
         SeasonDaysJson(json, e);
         json.EndObject();
     }
