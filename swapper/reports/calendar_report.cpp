@@ -524,6 +524,20 @@ void WhatItGotJson(JsonWriter& json, int target, const std::string& target_name,
     if (!run_fails.empty()) json.Member("run_fails", run_fails);
 }
 
+// A holiday's object opened, with its dates, names and record (its weekday in the year's list).
+void EntryJson(JsonWriter& json, const CalendarEntry& e, bool weekday) {
+    json.BeginObject().Key("date").Utf8String(DateText(e.date));
+    if (weekday)
+        json.Member("weekday", kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)]);
+    json.Key("last_day")
+        .Utf8String(DateText(e.last))
+        .Member("days", e.days)
+        .Member("name", e.holiday_name)
+        .Member("screen", e.screen_title)
+        .MemberBool("on", e.on)
+        .Member("record", e.record_number);
+}
+
 // A season's days in this year and the next, with what each gets.
 void SeasonDaysJson(JsonWriter& json, const CalendarEntry& e) {
     if (e.days == 1) return;
@@ -543,18 +557,7 @@ std::string CalendarJson(const CalendarReport& report) {
     json.BeginObject().Member("year", report.year).Member("bbs_type", report.bbs_type);
     json.Key("holidays").BeginArray();
     for (const CalendarEntry& e : report.entries) {
-        json.BeginObject()
-            .Key("date")
-            .Utf8String(DateText(e.date))
-            .Member("weekday",
-                    kWeekdays[static_cast<std::size_t>(DayOfWeek(e.date.year, e.date.month, e.date.day) - 1)])
-            .Key("last_day")
-            .Utf8String(DateText(e.last))
-            .Member("days", e.days)
-            .Member("name", e.holiday_name)
-            .Member("screen", e.screen_title)
-            .MemberBool("on", e.on)
-            .Member("record", e.record_number);
+        EntryJson(json, e, true);
         WhatItGotJson(json, e.target, e.target_name, e.not_shown, e.run_fails);
         SeasonDaysJson(json, e);
         json.EndObject();
@@ -562,16 +565,7 @@ std::string CalendarJson(const CalendarReport& report) {
     json.EndArray();
     json.Key("carried_over").BeginArray();
     for (const CalendarEntry& e : report.carried) {
-        json.BeginObject()
-            .Key("date")
-            .Utf8String(DateText(e.date))
-            .Key("last_day")
-            .Utf8String(DateText(e.last))
-            .Member("days", e.days)
-            .Member("name", e.holiday_name)
-            .Member("screen", e.screen_title)
-            .MemberBool("on", e.on)
-            .Member("record", e.record_number);
+        EntryJson(json, e, false);
         SeasonDaysJson(json, e);
         json.EndObject();
     }
