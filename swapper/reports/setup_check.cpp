@@ -25,6 +25,7 @@
 #include "swapper/run/file_names.h"
 #include "swapper/run/plan.h"
 #include "swapper/run/run.h"
+#include "swapper/run/write_access.h"
 
 namespace orb::swapper {
 namespace {
@@ -105,27 +106,28 @@ std::string NamedBy(const Plan& night, const TargetPlan& t) {
 // Returns false when every run stops at a directory.
 bool CheckDirectories(const WorkingFiles& in, Findings& found) {
     const std::filesystem::path& dir = in.dir;
-    const std::filesystem::path working = dir.empty() ? std::filesystem::path(".") : dir;
-    if (!Writable(working, true))
-        found.Add("working_dir", "The working directory is not writable: the run cannot write SWAP.DAT back.",
-                  "give the user that runs orbent write permission on the working directory");
+    // The directories a run writes in, found as the run finds them while planning, in its words.
+    const std::string fix_rights = "as the message says: the directory's owner, or the unit's User=";
+    bool runs = true;
+    for (const Failure& f : WriteAccessFailures(dir, in.settings, false)) {
+        runs = false;
+        found.Add("working_dir", "Every run with work stops: " + FailureText(f), fix_rights);
+    }
     const std::filesystem::path swap = InDirectory(dir, kTargetsFile);
     if (!Writable(swap, false))
         found.Add("swap_dat", "SWAP.DAT is not writable: the run cannot keep its rotations.",
                   "give the user that runs orbent write permission on SWAP.DAT");
     if (!AnyActiveAndNamed(in.targets.targets)) return true;
     const SwapSettings& s = in.settings;
-    bool runs = true;
     if (!IsDirectory(s.target_dir)) {
         runs = false;
         found.Add(
             "target_dir",
             "Target Path " + PrintableName(s.target) + " is not a directory: every run stops (Error 76).",
             "make the directory, or set the Target Path in orbcfg to the BBS's display directory");
-    } else if (!Writable(s.target_dir, true)) {
-        found.Add("target_dir",
-                  "Target Path " + PrintableName(s.target) + " is not writable: every run stops.",
-                  "give the user that runs orbent write permission on " + PrintableName(s.target));
+    } else if (std::optional<Failure> f = TargetDirectoryWriteFailure(s)) {
+        runs = false;
+        found.Add("target_dir", "Every run stops: " + FailureText(*f), fix_rights);
     }
     if (!IsDirectory(s.source_dir)) {
         runs = false;

@@ -8,13 +8,15 @@ std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_di
     std::vector<Failure> failures;
     if (std::optional<Failure> f = CannotMakeFilesIn(working_dir, ShownDirectory(working_dir)))
         failures.push_back(std::move(*f));
-    if (writes_target_dir) {
-        std::string shown = settings.target;
-        if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-        if (std::optional<Failure> f = CannotMakeFilesIn(settings.target_dir, shown))
-            failures.push_back(std::move(*f));
-    }
+    if (writes_target_dir)
+        if (std::optional<Failure> f = TargetDirectoryWriteFailure(settings)) failures.push_back(std::move(*f));
     return failures;
+}
+
+std::optional<Failure> TargetDirectoryWriteFailure(const SwapSettings& settings) {
+    std::string shown = settings.target;
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return CannotMakeFilesIn(settings.target_dir, shown);
 }
 
 void RequireWriteAccess(const Plan& plan) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/failure.h"
@@ -19,6 +20,9 @@ namespace orb::swapper {
 // `writes_target_dir` (a target gets a new screen). Empty when both can be written.
 std::vector<Failure> WriteAccessFailures(const std::filesystem::path& working_dir,
                                          const SwapSettings& settings, bool writes_target_dir);
+
+// The Target directory's part of WriteAccessFailures.
+std::optional<Failure> TargetDirectoryWriteFailure(const SwapSettings& settings);
 
 // Throws the first of WriteAccessFailures for a plan that has work.
 void RequireWriteAccess(const Plan& plan);

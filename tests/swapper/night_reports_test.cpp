@@ -419,12 +419,12 @@ TEST(Check, FindsEachKindOfProblemAndNote) {
          [](testing::WorkDir& w) { fs::remove_all(w.display()); }},
         {"target_dir", "Target Path d\u00e9j\u00e0/ is not a directory",  // déjà, in UTF-8
          [](testing::WorkDir& w) { w.settings.target_path = "d\x82j\x85"; }, none},
-        {"target_dir", "Target Path display/ is not writable", none,
+        {"target_dir", "Every run stops: Error 70 display: not writable by user", none,
          [](testing::WorkDir& w) {
              fs::permissions(w.display(), fs::perms::owner_read | fs::perms::owner_exec);
          },
          true},
-        {"working_dir", "The working directory is not writable", none,
+        {"working_dir", "Every run with work stops: Error 70 ", none,
          [](testing::WorkDir& w) {
              fs::permissions(w.path(), fs::perms::owner_read | fs::perms::owner_exec);
          },
