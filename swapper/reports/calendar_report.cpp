@@ -326,7 +326,7 @@ CalendarReport BuildCalendar(int year, const WorkingFiles& files) {
         const int number = static_cast<int>(i) + 1;
         // A Week word that makes no season is seen here, before a board relies on it.
         if (r.screen_type == kConstant && r.week >= 2 && LastingDays(r, number) == 1)
-            report.notes.push_back("Holiday " + Trim(r.holiday_name) + " (" + Trim(r.screen_title) +
+            report.notes.push_back("Holiday " + Printable(Trim(r.holiday_name)) + " (" + Printable(Trim(r.screen_title)) +
                                    ", record " + std::to_string(number) + ") has the Week word " +
                                    std::to_string(r.week) +
                                    (number == 1 ? ", which record 1 (the record count) does not read"
