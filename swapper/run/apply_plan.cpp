@@ -48,6 +48,7 @@ std::string Describe(const Screen& screen, std::string_view title) {
 
 void Install(const DisplayWrite& write, const std::string& title, const SwapSettings& settings, Output& out) {
     const std::filesystem::path destination = settings.target_dir / write.display_name;
+    out.Flush();
     if (write.content) {
         InstallBytes(destination, *write.content);
     } else {
@@ -125,6 +126,7 @@ void ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Output&
     Install(*target.screen, target.title, settings, out);
     if (written) ++*written;
     if (!Trim(settings.codes.cls).empty()) PrintClearScreenLines(target.title, out);
+    if (!target.removes.empty()) out.Flush();
     for (const std::string& old : target.removes) Remove(settings.target_dir / old);
 }
 
@@ -145,6 +147,7 @@ int ApplyPlan(const Plan& plan, Output& out, std::time_t now) {
                      Printable(Trim(h.holiday.screen_title)) +
                      "): more holidays than targets flagged for them.");
         }
+        out.Flush();
         SaveTargets(plan.records, InDirectory(plan.working_dir, kTargetsFile));
     } catch (const std::filesystem::filesystem_error& e) {
         throw RecordStepsDone(plan, progress, FailureFromErrno(e.code().value(), e.path1().string()));

@@ -27,8 +27,11 @@ class Output {
     virtual void SetColour(int fg, int bg) = 0;
     // Places the cursor where the run's own lines start (row 6, column 2).
     virtual void StartRunLines() = 0;
-    // One line of output.
+    // One line of output. Lines are kept until Flush or Finish writes them out.
     virtual void Line(std::string_view text) = 0;
+    // Writes out everything so far: called before each step that changes a file or may take long,
+    // so that a run stopped there has said everything before it.
+    virtual void Flush() {}
     // Back to the terminal's own colours; everything written out.
     virtual void Finish() = 0;
 };
