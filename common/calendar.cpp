@@ -163,6 +163,7 @@ HolidayDates DateHoliday(int year, const HolidayRecord& r) {
 
 DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number) {
     DatedLists lists;
+    lists.dated.reserve(holidays.size());
     auto entry = [year](const HolidayRecord& r, int number, MonthDay date) {
         return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number, 1, year};
     };
