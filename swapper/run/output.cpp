@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/cp437.h"
+#include "swapper/run/banner.h"
 #include "ui/ansi_text.h"
 
 namespace orb::swapper {
@@ -34,7 +35,9 @@ class TerminalOutput : public Output {
     }
     void Heading(std::string_view) override {}
 
-    void ShowBanner(const ui::TextPage& page, std::string_view) override {
+    void ShowBanner() override {
+        ui::TextPage page;
+        DrawBanner(page);
         for (int row = 1; row <= 3; ++row) out_ << "\x1b[" << row << ";1H" << ui::AnsiRow(page, row);
         // The console is left in the banner's colours, bright white on cyan.
         attr_ = 15 + 3 * 16;
@@ -71,7 +74,7 @@ class PlainOutput : public Output {
 
     void ClearScreen() override {}
     void Heading(std::string_view text) override { Line(text); }
-    void ShowBanner(const ui::TextPage&, std::string_view plain) override { Line(plain); }
+    void ShowBanner() override { Line(BannerPlainLine()); }
     void Chirp() override {}
     void SetColour(int, int) override {}
     void StartRunLines() override {}
