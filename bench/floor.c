@@ -2,11 +2,13 @@
  *
  *   orbbench-floor                (in a benchmark working directory holding floor.dat)
  *   orbbench-floor -z ARCHIVE     the same, after reading ARCHIVE's central directory
+ *   orbbench-floor -l DIR         the same, after reading DIR's listing once
  *   orbbench-floor -n             starts and stops: the start-up alone
  *
  * With -z it first does the one thing any reader of a ZIP archive must: it finds the end record
  * in the archive's last bytes and reads the whole central directory into memory once, without
- * looking at a single entry in it.
+ * looking at a single entry in it. With -l it reads the names in a directory once, as a swapper
+ * that matches names without regard to case must (nothing is looked at beyond the listing).
  *
  * floor.dat names the display directory on its first line, then holds each display file the run
  * leaves as a line "NAME SIZE" followed by its SIZE bytes. Each is written whole to a temporary
@@ -16,6 +18,7 @@
  * Nothing is chosen, nothing is decoded, no directory is read: what is left is what any swapper
  * must do. */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,9 +104,20 @@ static size_t read_directory(const char* file) {
     return size;
 }
 
+/* The number of names in `dir`, read once. */
+static size_t read_listing(const char* dir) {
+    DIR* d = opendir(dir);
+    if (d == NULL) fail(dir);
+    size_t names = 0;
+    while (readdir(d) != NULL) ++names;
+    closedir(d);
+    return names;
+}
+
 int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "-n") == 0) return 0;
     if (argc > 2 && strcmp(argv[1], "-z") == 0 && read_directory(argv[2]) == 0) fail(argv[2]);
+    if (argc > 2 && strcmp(argv[1], "-l") == 0 && read_listing(argv[2]) == 0) fail(argv[2]);
     size_t size;
     char* plan = slurp("floor.dat", &size);
     char* end = plan + size;

@@ -129,8 +129,12 @@ Date LastDay(const DatedHoliday& h) {
     return DaysAfter({h.year, h.month, h.day}, h.days - 1);
 }
 
-HolidayDates DateHoliday(int year, const HolidayRecord& r) {
-    HolidayDates out;
+namespace {
+
+// DateHoliday into `out`, emptied first: dating a whole database reuses one list.
+void DateHolidayInto(int year, const HolidayRecord& r, HolidayDates& out) {
+    out.dates.clear();
+    out.queued = false;
     switch (r.screen_type) {
         case kConstant:
             out.dates.push_back(NormaliseDate(year, r.month, r.day + r.shift));
@@ -158,21 +162,31 @@ HolidayDates DateHoliday(int year, const HolidayRecord& r) {
         default:
             break;
     }
+}
+
+}  // namespace
+
+HolidayDates DateHoliday(int year, const HolidayRecord& r) {
+    HolidayDates out;
+    DateHolidayInto(year, r, out);
     return out;
 }
 
 DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, const NumberReadHook& on_number) {
     DatedLists lists;
+    lists.dated.reserve(holidays.size());
     auto entry = [year](const HolidayRecord& r, int number, MonthDay date) {
         return DatedHoliday{date.month, date.day, r.holiday_name, r.screen_title, r.on_off, number, 1, year};
     };
     auto append = [&lists](DatedHoliday d) { lists.dated.push_back(std::move(d)); };
+    HolidayDates found;
     for (std::size_t i = 0; i < holidays.size(); ++i) {
         int number = static_cast<int>(i) + 1;
         const int days = LastingDays(holidays[i], number);
         if (days > 1) {
             // Last year's season may still be going in the first days of this one.
-            for (MonthDay date : DateHoliday(year - 1, holidays[i]).dates) {
+            DateHolidayInto(year - 1, holidays[i], found);
+            for (MonthDay date : found.dates) {
                 DatedHoliday carried = entry(holidays[i], number, date);
                 carried.days = days;
                 carried.year = year - 1;
@@ -181,7 +195,7 @@ DatedLists DateHolidays(int year, const std::vector<HolidayRecord>& holidays, co
                     append(std::move(carried));
             }
         }
-        HolidayDates found = DateHoliday(year, holidays[i]);
+        DateHolidayInto(year, holidays[i], found);
         if (found.queued) {
             if (lists.queue.size() >= kMaxQueued)
                 throw Failure::Overflow(kHolidaysFile, "record " + std::to_string(number) +

@@ -1,11 +1,13 @@
 #include "common/file_io.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 #include "common/failure.h"
@@ -15,14 +17,44 @@ namespace {
 
 [[noreturn]] void RaiseErrno(const std::filesystem::path& file) { throw FailureFromErrno(errno, file.string()); }
 
-// What open(2) would give a new file: 0666 less the umask, read once per process.
-mode_t UmaskMode() {
-    static const mode_t mode = [] {
+// The process's umask, read once.
+mode_t Umask() {
+    static const mode_t mask = [] {
         mode_t mask = ::umask(0);
         ::umask(mask);
-        return static_cast<mode_t>(0666 & ~mask);
+        return mask;
     }();
-    return mode;
+    return mask;
+}
+
+// What open(2) would give a new file: 0666 less the umask.
+mode_t UmaskMode() {
+    return static_cast<mode_t>(0666 & ~Umask());
+}
+
+// Six letters or digits that end a temporary file's name, others at every call: a sequence seeded
+// once per process from the kernel's random source (the clock and the process where there is none).
+std::string TemporarySuffix() {
+    static std::uint64_t state = [] {
+        std::uint64_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof seed)) return seed;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        return (static_cast<std::uint64_t>(now.tv_nsec) << 20) ^ static_cast<std::uint64_t>(now.tv_sec) ^
+               (static_cast<std::uint64_t>(::getpid()) << 40);
+    }();
+    // splitmix64: each step's output is unrelated to the one before.
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(6, ' ');
+    for (char& c : suffix) {
+        c = kLetters[z % 62];
+        z /= 62;
+    }
+    return suffix;
 }
 
 // What stands in a file's place now, looked at once before it is replaced: whether it is a file
@@ -140,9 +172,25 @@ PendingReplace::PendingReplace(const std::filesystem::path& file, ReplaceOptions
     std::string name(1, '.');
     name += file.filename().string();
     name += kTemporaryMarker;
-    name += "XXXXXX";
-    temp_ = (DirectoryOf(file) / name).string();
-    int raw = ::mkostemp(temp_.data(), O_CLOEXEC);
+    const std::string prefix = (DirectoryOf(file) / name).string();
+
+    // What stands in the file's place now decides the new file's mode. Where open(2) gives that
+    // mode whole (permission bits only, none the umask takes away) and no group is to be handed
+    // over, the temporary file is made with it; otherwise it stays private until Finish sets it.
+    const InPlace in_place = LookAt(file);
+    swappable_ = in_place.swappable;
+    replaces_ = in_place.replaces;
+    old_ = in_place.old;
+    const mode_t wanted = replaces_ ? (old_.st_mode & 07777) : NewFileMode();
+    const bool new_group = replaces_ && options.keep_group && old_.st_gid != EffectiveGroup();
+    made_with_ = (wanted & ~0777) == 0 && (wanted & Umask()) == 0 && !new_group ? wanted : 0600;
+
+    int raw = -1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = prefix + TemporarySuffix();
+        raw = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, made_with_);
+        if (raw >= 0 || errno != EEXIST) break;
+    }
     if (raw < 0) {
         const int err = errno;
         if (options.name_directory && (err == ENOENT || err == ENOTDIR))
@@ -174,18 +222,20 @@ void PendingReplace::Finish(bool replaces, const struct stat* old) {
         [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), old->st_gid);
     }
     if (options_.ownership == nullptr) {
-        const mode_t mode = replaces ? (old->st_mode & 07777)
-                                     : (options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644);
-        if (::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
+        const mode_t mode = replaces ? (old->st_mode & 07777) : NewFileMode();
+        if (mode != made_with_ && ::fchmod(fd_.get(), mode) != 0 && replaces) RaiseErrno(file_);
     }
     if (options_.flush && ::fdatasync(fd_.get()) != 0) RaiseErrno(file_);
     if (fd_.Close() != 0) RaiseErrno(file_);
 }
 
+mode_t PendingReplace::NewFileMode() const {
+    return options_.new_mode == ReplaceOptions::NewMode::kUmask ? UmaskMode() : 0644;
+}
+
 void PendingReplace::Commit() {
-    const InPlace in_place = LookAt(file_);
-    Finish(in_place.replaces, &in_place.old);
-    const bool exchanged = options_.exchange && in_place.swappable && ExchangeWithOld(temp_, file_);
+    Finish(replaces_, &old_);
+    const bool exchanged = options_.exchange && swappable_ && ExchangeWithOld(temp_, file_);
     if (!exchanged && ::rename(temp_.c_str(), file_.c_str()) != 0) RaiseErrno(file_);
     committed_ = true;
     // The old file now stands under the temporary name. Should it fail to go, the swapper's sweep

@@ -107,12 +107,20 @@ class PendingReplace {
   private:
     // The mode set, flushed and closed, ready to take its name.
     void Finish(bool replaces, const struct stat* old);
+    // The mode of a file that replaces none.
+    mode_t NewFileMode() const;
 
     std::filesystem::path file_;
     ReplaceOptions options_;
     std::string temp_;
     FileDescriptor fd_;
     bool committed_ = false;
+    // What stood in the file's place when writing began: a file or link to swap names with, and
+    // the regular file whose mode and group the new one takes.
+    bool swappable_ = false;
+    bool replaces_ = false;
+    struct stat old_ {};
+    mode_t made_with_ = 0600;  // the mode the temporary file was made with
 };
 
 // `file` becomes `bytes`, whole, in one step.

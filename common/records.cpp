@@ -19,7 +19,9 @@ public:
     }
     std::string Text(std::size_t width) {
         std::string out(width, '\0');
-        for (char& c : out) c = static_cast<char>(Byte());
+        const std::size_t have = pos_ < bytes_.size() ? std::min(width, bytes_.size() - pos_) : 0;
+        if (have > 0) std::memcpy(out.data(), bytes_.data() + pos_, have);
+        pos_ += width;
         return out;
     }
 

@@ -36,12 +36,16 @@ void Sleep(std::chrono::nanoseconds delay) {
     throw FailureFromErrno(err, file.string());
 }
 
-// The lock file, made when missing.
+// The lock file, made when missing (only the first run makes it).
 int OpenLockFile(const std::filesystem::path& dir, const std::filesystem::path& file) {
     // A few rounds, for a file removed between the two opens.
     int err = 0;
     for (int round = 0; round < 3; ++round) {
-        int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) return fd;
+        err = errno;
+        if (err != ENOENT) break;
+        fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             // Whatever the umask: a lock only this user can open would shut the others out.
             [[maybe_unused]] int ignored = ::fchmod(fd, 0644);
@@ -49,10 +53,7 @@ int OpenLockFile(const std::filesystem::path& dir, const std::filesystem::path& 
         }
         err = errno;
         if (err != EEXIST) break;
-        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) return fd;
-        err = errno;
-        if (err != ENOENT) break;
+        err = ENOENT;  // made meanwhile, or a link to nothing: as the open found it
     }
     CannotOpen(err, dir, file);
 }

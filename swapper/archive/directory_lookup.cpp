@@ -23,9 +23,17 @@ bool EntryExists(const std::filesystem::path& file) {
 std::string EntryKey(std::string_view name) { return CaselessNameKey(name, NameEncoding::kUtf8); }
 
 // FNV-1a of a caseless key; of an ASCII name, the same as of its key, without making the key.
-std::uint32_t KeyHash(std::string_view text) {
+// `ascii`, when given, is told whether the text is ASCII. Every name in a big folder passes
+// through here once per run, so the letters are raised here rather than by a call each.
+std::uint32_t KeyHash(std::string_view text, bool* ascii = nullptr) {
     std::uint32_t hash = 2166136261u;
-    for (char c : text) hash = (hash ^ static_cast<unsigned char>(ToUpper(c))) * 16777619u;
+    unsigned char any = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        any |= byte;
+        hash = (hash ^ (byte >= 'a' && byte <= 'z' ? byte - ('a' - 'A') : byte)) * 16777619u;
+    }
+    if (ascii != nullptr) *ascii = any < 0x80;
     return hash;
 }
 
@@ -65,7 +73,9 @@ void DirectoryIndex::Insert(std::string_view name, Kind kind) const {
             slots_[at] = static_cast<std::uint32_t>(i + 1);
         }
     }
-    const std::uint32_t hash = IsAscii(name) ? KeyHash(name) : KeyHash(EntryKey(name));
+    bool ascii = true;
+    std::uint32_t hash = KeyHash(name, &ascii);
+    if (!ascii) hash = KeyHash(EntryKey(name));
     entries_.push_back(
         Entry{static_cast<std::uint32_t>(names_.size()), static_cast<std::uint16_t>(name.size()), kind, hash});
     names_ += name;

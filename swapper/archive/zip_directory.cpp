@@ -205,16 +205,17 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, 
         return refuse("its end record is missing");
     }
 
-    // The tail libzip searches, and the place of the ZIP64 locator before it.
-    const std::uint64_t tail_size = std::min<std::uint64_t>(file_size, kTailSize);
+    // The tail libzip searches, and the place of the ZIP64 locator before it. A small archive's
+    // central directory lies in it too, and is not read again.
+    const std::size_t tail_size = static_cast<std::size_t>(std::min<std::uint64_t>(file_size, kTailSize));
     const std::uint64_t tail_start = file_size - tail_size;
-    std::vector<std::uint8_t> tail(static_cast<std::size_t>(tail_size));
-    if (!ReadArchiveBytes(fd, tail_start, tail.data(), tail.size())) return unreadable();
-    std::optional<std::size_t> found = LoneEndRecord(tail.data(), tail.size(), refused);
+    auto tail = DirectoryMemory(tail_size);
+    if (!ReadArchiveBytes(fd, tail_start, tail.get(), tail_size)) return unreadable();
+    std::optional<std::size_t> found = LoneEndRecord(tail.get(), tail_size, refused);
     if (!found) return std::nullopt;
     const std::size_t end_at = *found;
 
-    const std::uint8_t* end = &tail[end_at];
+    const std::uint8_t* end = tail.get() + end_at;
     const std::uint16_t disk = ZipGet16(end + 4);
     const std::uint16_t directory_disk = ZipGet16(end + 6);
     const std::uint16_t entries_here = ZipGet16(end + 8);
@@ -228,7 +229,7 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, 
     if (entry_count == 0xFFFF || directory_size == 0xFFFFFFFF || directory_offset == 0xFFFFFFFF)
         return refuse(kZip64);
     if (entries_here != entry_count) return refuse(kDamaged);
-    if (end_at + kEndRecordSize + comment_size != tail.size())
+    if (end_at + kEndRecordSize + comment_size != tail_size)
         return refuse("its comment does not end the file");
     if (std::uint64_t{directory_offset} + directory_size != end_offset)
         return refuse("its central directory is not where its end record says");
@@ -237,23 +238,31 @@ std::optional<ZipDirectory> ZipDirectory::Read(int fd, std::uint64_t file_size, 
 
     ZipDirectory dir;
     dir.file_size_ = file_size;
-    dir.central_ = DirectoryMemory(directory_size);
-    if (!ReadArchiveBytes(fd, directory_offset, dir.central_.get(), directory_size)) return unreadable();
+    // Where the directory starts in the memory kept: the tail's, or its own.
+    std::size_t base = 0;
+    if (directory_offset >= tail_start) {
+        base = static_cast<std::size_t>(directory_offset - tail_start);
+        dir.central_ = std::move(tail);
+    } else {
+        dir.central_ = DirectoryMemory(directory_size);
+        if (!ReadArchiveBytes(fd, directory_offset, dir.central_.get(), directory_size)) return unreadable();
+    }
+    const std::uint8_t* directory = dir.central_.get() + base;
     dir.records_.reserve(entry_count);
     if (names != nullptr) names->Begin(entry_count);
 
     std::size_t at = 0;
     while (at < directory_size) {
         if (dir.records_.size() == entry_count) return refuse(kDamaged);
-        if (std::string_view why = CheckRecord(dir.central_.get() + at, directory_size - at); !why.empty())
+        if (std::string_view why = CheckRecord(directory + at, directory_size - at); !why.empty())
             return refuse(why);
-        const std::uint8_t* r = dir.central_.get() + at;
+        const std::uint8_t* r = directory + at;
         if (names != nullptr)
             names->Add(
                 dir.records_.size(),
                 std::string_view(reinterpret_cast<const char*>(r + kCentralRecordSize), ZipGet16(r + 28)),
                 (ZipGet16(r + 8) & kFlagUtf8) != 0);
-        dir.records_.push_back(static_cast<std::uint32_t>(at));
+        dir.records_.push_back(static_cast<std::uint32_t>(base + at));
         at += RecordSize(r);
     }
     if (dir.records_.size() != entry_count) return refuse(kDamaged);

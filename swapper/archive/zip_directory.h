@@ -88,7 +88,8 @@ class ZipDirectory {
     ZipDirectory() = default;
 
     std::uint64_t file_size_ = 0;
-    // The central directory as read, and where each entry's record starts in it: a few bytes per
+    // The central directory as read (a small archive's within the file's tail read for the end
+    // record), and where each entry's record starts in that memory: a few bytes per
     // entry, since on a large archive every page of memory a run touches costs more than the
     // parsing it saves.
     std::unique_ptr<std::uint8_t[], DirectoryMemoryUnmapper> central_;

@@ -57,6 +57,7 @@ void Install(const DisplayWrite& write, const std::string& title, const SwapSett
     std::vector<std::uint8_t> read;  // a loose screen, read whole: what is written is noted by its hash
     const std::span<const std::uint8_t> bytes = write.content ? std::span(*write.content) : (read = ContentOf(write));
     const FileOwnership ownership = OwnershipFor(settings.target_dir, write.model);
+    out.Flush();  // the log holds every line before the file changes
     InstallBytes(destination, bytes, ownership);
     originals.Wrote(write.display_name, bytes);
     out.Line("Copied " + Describe(write.screen, title) + " to " + PrintableName(settings.target) +
@@ -191,6 +192,7 @@ Applied ApplyTarget(const TargetPlan& target, const SwapSettings& settings, Orig
     Install(*target.screen, target.title, settings, originals, out);
     if (written) ++*written;
     if (!Trim(settings.codes.cls).empty()) PrintClearScreenLines(target.title, out);
+    if (!target.removes.empty()) out.Flush();
     for (const std::string& old : target.removes) {
         Remove(settings.target_dir / old);
         originals.Removed(old);
@@ -225,6 +227,7 @@ int ApplyPlan(const Plan& plan, Output& out, std::time_t now, RunTally& tally) {
             out.Line("No target is left for today's " + Printable(HolidayName(h.holiday)) + " (" +
                      Printable(Trim(h.holiday.screen_title)) + "): more holidays than targets flagged for them.");
         }
+        out.Flush();
         SaveTargets(plan.records, InDirectory(plan.working_dir, kTargetsFile));
     } catch (...) {
         // What the targets swapped before the failure got is noted all the same, where it can be.

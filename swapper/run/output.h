@@ -7,8 +7,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "ui/text_page.h"
-
 namespace orb::swapper {
 
 class Output {
@@ -20,15 +18,18 @@ class Output {
     // The run's first line where there is no terminal (a log of many nights tells them apart by
     // it); nothing on a terminal.
     virtual void Heading(std::string_view text) = 0;
-    // Rows 1-3 of `page`; `plain` is the banner's text where there are no colours.
-    virtual void ShowBanner(const ui::TextPage& page, std::string_view plain) = 0;
+    // The banner: drawn on rows 1-3 on a terminal, elsewhere its text as one line.
+    virtual void ShowBanner() = 0;
     // The start-up chirp: one bell on a terminal, silence elsewhere.
     virtual void Chirp() = 0;
     virtual void SetColour(int fg, int bg) = 0;
     // Places the cursor where the run's own lines start (row 6, column 2).
     virtual void StartRunLines() = 0;
-    // One line of output.
+    // One line of output. Lines are kept until Flush or Finish writes them out.
     virtual void Line(std::string_view text) = 0;
+    // Writes out everything so far: called before each step that changes a file or may take long,
+    // so that a run stopped there has said everything before it.
+    virtual void Flush() {}
     // Back to the terminal's own colours; everything written out.
     virtual void Finish() = 0;
     // The run's last line where there is no terminal, after everything else (a log says how each

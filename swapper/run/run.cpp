@@ -10,7 +10,6 @@
 #include "common/run_lock.h"
 #include "common/utilities.h"
 #include "swapper/run/apply_plan.h"
-#include "swapper/run/banner.h"
 #include "swapper/run/file_names.h"
 #include "swapper/run/plan.h"
 #include "swapper/run/stopped_midway.h"
@@ -20,12 +19,6 @@ namespace {
 
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
-
-void ShowBanner(Output& out) {
-    ui::TextPage page;
-    DrawBanner(page);
-    out.ShowBanner(page, BannerPlainLine());
-}
 
 // A working directory that has no ORBENT.INI gets no lock file: a run started in the wrong place
 // by mistake leaves nothing behind and fails on the missing file as it always did.
@@ -65,7 +58,7 @@ int RunSteps(Output& out, const std::filesystem::path& dir, const Clock& clock, 
     const Plan plan = planner.PlanDay(today, random);
 
     out.Heading(RunHeading(plan, clock.now()));
-    ShowBanner(out);
+    out.ShowBanner();
     out.Chirp();
     if (plan.settings_read) out.SetColour(kLightGrey, kBlack);
     if (plan.targets_read) out.StartRunLines();

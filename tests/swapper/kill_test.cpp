@@ -5,7 +5,9 @@
 // files, and the next run works from whatever the kill left. The seed is printed; set
 // ORBENT_KILL_SEED to repeat a sequence of kills (the same moments, as parts of each run's span).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -32,8 +34,10 @@ using testing::Database;
 using testing::MakeHoliday;
 using testing::MakeTarget;
 using testing::OrbentEnd;
+using testing::OrbentOptions;
 using testing::RunOrbent;
 using testing::SpawnOrbent;
+using testing::SplitLines;
 using testing::WaitForOrbent;
 
 // The sanitizer build runs the same test with fewer kills: there it looks for memory faults, and
@@ -289,6 +293,77 @@ TEST(KillTest, EveryFileIsOldOrNewAfterAKillAndTheNextRunWorks) {
     figures.Set("temporary_files_removed_once_stale", stale);
     figures.SetSecondsSince("seconds", started);
     figures.Write();
+}
+
+// Waits for a file whose name starts with `prefix` to be made in the directory `watch` watches;
+// false when none is made within ten seconds.
+bool WaitForFileStartingWith(int watch, const std::string& prefix) {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) != 1) return false;
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && std::string(event->name).rfind(prefix, 0) == 0) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+// A run killed at a later step has already written to its log every line of the steps before,
+// and the line naming the step it was in: kept lines go out before each file is changed, not at
+// the end. The kill comes once the fourth target's new display file has been begun.
+TEST(KillTest, AKilledRunsLogHoldsEveryLineUpToTheStepItWasKilledIn) {
+    testing::WorkDir work;
+    work.bbs_type = 1;
+    work.settings.graphic_support = 0;
+    for (std::size_t t = 0; t < work.targets.size(); ++t) {
+        const std::string name = "T" + std::to_string(t);
+        work.Screen(name + "S.BBS", BigScreen(name));
+        work.targets[t] = MakeTarget(name, 1, 0, 1, 0, {name + "S.BBS"});
+    }
+    work.WriteDataFiles();
+
+    // The whole log of the same run made to the end, in a twin.
+    orb::testing::TempDir twin;
+    MakeTwin(work.path(), twin.path());
+    const testing::OrbentRun whole = RunOrbent(twin.path());
+    ASSERT_EQ(whole.status, 0) << whole.output;
+    const std::vector<std::string> all = SplitLines(whole.output);
+    const auto fourth = std::find(all.begin(), all.end(), "!T3!");
+    ASSERT_NE(fourth, all.end()) << whole.output;
+    const std::size_t before_kill = static_cast<std::size_t>(fourth - all.begin()) + 1;
+
+    // A run that ends before the kill reaches it is tried again.
+    bool killed = false;
+    for (int attempt = 0; attempt < 20 && !killed; ++attempt) {
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, work.display().c_str(), IN_CREATE), 0);
+        OrbentOptions options;
+        options.log = work.path() / "orbent.log";
+        fs::remove(options.log);
+        const int pid = SpawnOrbent(work.path(), options);
+        const bool begun = WaitForFileStartingWith(watch, ".T3.BBS" + std::string(orb::kTemporaryMarker));
+        ::kill(pid, SIGKILL);
+        const OrbentEnd end = WaitForOrbent(pid);
+        ::close(watch);
+        ASSERT_TRUE(begun) << orb::testing::ReadText(options.log);
+        if (end.exited) continue;
+        killed = true;
+
+        const std::vector<std::string> lines = SplitLines(orb::testing::ReadText(options.log));
+        ASSERT_GE(lines.size(), before_kill) << orb::testing::ReadText(options.log);
+        ASSERT_LE(lines.size(), all.size());
+        // The heading's time may be a second on from the twin's.
+        EXPECT_EQ(lines[0].substr(0, 10), all[0].substr(0, 10));
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+                  std::vector<std::string>(all.begin() + 1,
+                                           all.begin() + static_cast<std::ptrdiff_t>(lines.size())));
+    }
+    EXPECT_TRUE(killed) << "every run ended before the kill";
 }
 
 }  // namespace

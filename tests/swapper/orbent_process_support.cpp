@@ -115,10 +115,12 @@ int SpawnOrbent(const std::filesystem::path& dir, const OrbentOptions& options) 
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
+        int out =
+            options.log.empty() ? null : ::open(options.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (null >= 0) ::dup2(null, 0);
+        if (out >= 0) {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
         }
         ExecOrbent(dir.c_str(), options, command);
     }

@@ -27,6 +27,8 @@ struct OrbentOptions {
     int gid = -1;
     // The program to run; empty for the one just built.
     std::filesystem::path binary;
+    // SpawnOrbent: the output is appended to this file (as cron's >> does) rather than thrown away.
+    std::filesystem::path log;
 };
 
 inline constexpr int kCannotMount = 125;
@@ -34,7 +36,8 @@ inline constexpr int kCannotChangeUser = 124;
 
 OrbentRun RunOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
 
-// Starts orbent without waiting for it, its output thrown away (for runs that are killed).
+// Starts orbent without waiting for it, its output thrown away or appended to options.log (for
+// runs that are killed).
 int SpawnOrbent(const std::filesystem::path& dir, const OrbentOptions& options = {});
 
 struct OrbentEnd {

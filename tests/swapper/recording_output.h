@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "swapper/run/banner.h"
 #include "swapper/run/output.h"
 
 namespace orb::swapper::testing {
@@ -12,7 +13,7 @@ class RecordingOutput : public Output {
   public:
     void ClearScreen() override { ++clears; }
     void Heading(std::string_view text) override { heading = text; }
-    void ShowBanner(const ui::TextPage&, std::string_view plain) override { lines.emplace_back(plain); }
+    void ShowBanner() override { lines.emplace_back(BannerPlainLine()); }
     void Chirp() override {}
     void SetColour(int, int) override {}
     void StartRunLines() override {}
