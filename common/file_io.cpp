@@ -181,8 +181,10 @@ PendingReplace::PendingReplace(const std::filesystem::path& file, ReplaceOptions
     swappable_ = in_place.swappable;
     replaces_ = in_place.replaces;
     old_ = in_place.old;
-    const mode_t wanted = replaces_ ? (old_.st_mode & 07777) : NewFileMode();
-    const bool new_group = replaces_ && options.keep_group && old_.st_gid != EffectiveGroup();
+    const mode_t wanted = options.ownership ? options.ownership->mode
+                          : replaces_       ? (old_.st_mode & 07777)
+                                            : NewFileMode();
+    const bool new_group = !options.ownership && replaces_ && options.keep_group && old_.st_gid != EffectiveGroup();
     made_with_ = (wanted & ~0777) == 0 && (wanted & Umask()) == 0 && !new_group ? wanted : 0600;
 
     int raw = -1;
@@ -214,8 +216,11 @@ void PendingReplace::Finish(bool replaces, const struct stat* old) {
         if (::fchown(fd_.get(), given->owner, given->group) != 0) {
             [[maybe_unused]] int ignored = ::fchown(fd_.get(), static_cast<uid_t>(-1), given->group);
         }
-        // As below: a file system without modes (FAT) may refuse one for a new file.
-        if (::fchmod(fd_.get(), given->mode) != 0 && replaces) RaiseErrno(file_);
+        // A change of owner clears the set-user-ID bits, and a file system without modes (FAT) may
+        // refuse one for a new file, as below.
+        if ((given->mode != made_with_ || (given->mode & 06000) != 0) && ::fchmod(fd_.get(), given->mode) != 0 &&
+            replaces)
+            RaiseErrno(file_);
     } else if (replaces && options_.keep_group && old->st_gid != EffectiveGroup()) {
         // Allowed to the owner for a group it belongs to (and to root); otherwise the file keeps
         // the user's group, which is what a copy would have given it.

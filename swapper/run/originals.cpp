@@ -254,7 +254,9 @@ void Originals::Save() {
     if (!changed_) return;
     std::string text;
     for (const auto& [name, hash] : written_) text += hash + "  " + name + "\n";
-    const ReplaceOptions options{.flush = true, .new_mode = ReplaceOptions::NewMode::kReadableByAll};
+    // Not flushed: it is replaced whole all the same, and one lost with the power costs only a copy
+    // kept again the next night, never a file of the board's.
+    const ReplaceOptions options{.flush = false, .new_mode = ReplaceOptions::NewMode::kReadableByAll};
     ReplaceFile(record_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
     changed_ = false;
 }
