@@ -280,14 +280,5 @@ void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
     pending.Commit();
 }
 
-void ReplaceWithCopy(const std::filesystem::path& file, const std::filesystem::path& source, ReplaceOptions options) {
-    std::optional<PendingReplace> pending;
-    ReadInPieces(source, [&](std::span<const std::uint8_t> piece) {
-        if (!pending) pending.emplace(file, options);
-        pending->Write(piece);
-    });
-    if (!pending) pending.emplace(file, options);  // an empty source
-    pending->Commit();
-}
 
 }  // namespace orb

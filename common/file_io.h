@@ -130,7 +130,4 @@ void ReplaceFile(const std::filesystem::path& file, std::span<const std::uint8_t
 // written) when a file of that name exists.
 bool CreateWholeFile(const std::filesystem::path& file, std::span<const std::uint8_t> bytes, ReplaceOptions options);
 
-// `file` becomes a copy of `source`, whole, in one step.
-void ReplaceWithCopy(const std::filesystem::path& file, const std::filesystem::path& source, ReplaceOptions options);
-
 }  // namespace orb

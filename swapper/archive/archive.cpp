@@ -144,11 +144,4 @@ ScreenArchive::Entry ScreenArchive::Fetch(std::string_view name) {
     return entry;
 }
 
-std::vector<ScreenArchive::Entry> ScreenArchive::FetchAll(const std::vector<std::string>& names) {
-    std::vector<Entry> entries;
-    entries.reserve(names.size());
-    for (const std::string& name : names) entries.push_back(Fetch(name));
-    return entries;
-}
-
 }  // namespace orb::swapper

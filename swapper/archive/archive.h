@@ -63,9 +63,6 @@ class ScreenArchive {
     // that cannot be unpacked here, damaged ones and oversized ones come back unusable.
     Entry Fetch(std::string_view name);
 
-    // Fetch for each of `names`, in that order.
-    std::vector<Entry> FetchAll(const std::vector<std::string>& names);
-
     std::size_t entry_count() const { return index_.size(); }
     // Whether the reader here took the archive (kLibzip asked for, or refused, it did not).
     bool read_quickly() const { return directory_.has_value(); }

@@ -21,8 +21,4 @@ void InstallBytes(const std::filesystem::path& destination, std::span<const std:
     ReplaceFile(destination, bytes, options);
 }
 
-void InstallCopy(const std::filesystem::path& source, const std::filesystem::path& destination) {
-    ReplaceWithCopy(destination, source, kDisplayFile);
-}
-
 }  // namespace orb::swapper

@@ -21,7 +21,4 @@ void InstallBytes(const std::filesystem::path& destination, std::span<const std:
 void InstallBytes(const std::filesystem::path& destination, std::span<const std::uint8_t> bytes,
                   const FileOwnership& ownership);
 
-// The destination becomes a copy of the file `source`.
-void InstallCopy(const std::filesystem::path& source, const std::filesystem::path& destination);
-
 }  // namespace orb::swapper
